@@ -258,6 +258,7 @@ bool App::load_scene_now(std::string_view name) {
       ahead_.valid() && ahead_name_ == name ? ahead_.get() : load_layout(file, registry_);
   if (!layout) {
     for (auto& e : layout.errors) warn(e);
+    warn("cannot load the scene \"" + std::string(name) + "\" from " + file);
     return false;
   }
   // The old scene goes: its routines, its sounds, its textures, then its objects.
@@ -382,7 +383,10 @@ void App::apply_pending_scene() {
   if (pending_scene_.empty()) return;
   std::string name = std::move(pending_scene_);
   pending_scene_.clear();
-  if (!load_scene_now(name)) quit();
+  if (!load_scene_now(name)) {
+    failed_ = true;
+    quit();
+  }
 }
 
 void App::toggle_window_fullscreen() {
@@ -462,7 +466,7 @@ int App::run() {
   if (!options_.script.empty()) {
     int rc = run_script(*this, options_.script);
     report_peak_memory(env("PEAK_MEMORY_FILE"));
-    return rc;
+    return rc == 0 && failed_ ? 1 : rc;
   }
   while (!quit_) {
     if (options_.frames > 0 && frame_ >= options_.frames) break;
@@ -476,7 +480,7 @@ int App::run() {
     if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000));
   }
   report_peak_memory(env("PEAK_MEMORY_FILE"));
-  return 0;
+  return failed_ ? 1 : 0;
 }
 
 // [SECTION] Routines, screen and synthetic input

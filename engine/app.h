@@ -86,6 +86,8 @@ class App {
   long frame_count() const { return frame_; }
   void quit() { quit_ = true; }
   bool quitting() const { return quit_; }
+  // A scene that could not be loaded stopped the game: run() then ends with 1, not 0.
+  bool failed() const { return failed_; }
   bool headless() const { return options_.headless; }
 
   // Routines
@@ -205,6 +207,7 @@ class App {
   float delta_time_ = 1.0f / 60;
   long frame_ = 0;
   bool quit_ = false;
+  bool failed_ = false;
   std::uint64_t last_counter_ = 0;
   std::string display_error_;
   std::string last_notice_;

@@ -75,6 +75,27 @@ TEST_F(AppTest, AScenesLayoutReadAheadLoadsAsItWouldAndOnlyOnce) {
   EXPECT_EQ(app_->scene()->name(), "A");
 }
 
+// A scene whose layout fails its checks stops the game with status 1, after its errors, so
+// that a broken data file never passes for a normal end; the frames and a script end alike.
+TEST_F(AppTest, ASceneThatCannotLoadEndsTheGameWithAFailure) {
+  std::ofstream(file("B.json")) << R"({"scene": "B", "root": {"name": "RootB", "sise": [1, 1]}})";
+  frames(1);
+  tap("Go");
+  EXPECT_TRUE(app_->quitting());
+  EXPECT_EQ(app_->scene()->name(), "A");
+  EXPECT_EQ(app_->run(), 1);
+
+  std::ofstream(file("s.txt")) << "frames 1\ntap Go\nframes 1\n";
+  engine::Options o = app_->options();
+  o.script = file("s.txt");
+  app_.reset();  // one app at a time
+  engine::App scripted(o);
+  scripted.components().add<Lives>("Lives");
+  scripted.register_scene("A", file("A.json"));
+  scripted.register_scene("B", file("B.json"));
+  EXPECT_EQ(scripted.run(), 1);
+}
+
 TEST_F(AppTest, TheFrameIsDrawnAndCapturedAsRgb) {
   ASSERT_TRUE(app_->load_scene_now("B"));
   frames(1);
