@@ -138,6 +138,12 @@ class App {
   bool inject_key(std::string_view key);
   // A game controller's button by SDL's name ("a", "start", "dpup"...); false if unbound.
   bool inject_button(std::string_view button);
+  // The mouse wheel at a canvas point, in SDL's steps (up, away from the player, positive):
+  // the scroll views under the point scroll, within the same limits as a drag.
+  void wheel(Vec2 canvas, float steps);
+  // Moves a scroll view's content by this many canvas units (up positive), kept within its
+  // ends: the one scroll model of the wheel, a drag and the keys.
+  void scroll_by(Object& view, float units);
   void inject_action(ActionPress action) { input_layer_.push_action(action); }
   void show_notice(std::string text, float seconds = 2.5f);
   void check_store();

@@ -103,6 +103,11 @@ std::string run_command(App& app, const std::string& line) {
     app.inject_touch(TouchPhase::Moved, b);
     app.inject_touch(TouchPhase::Ended, b);
     frames(app, 1);
+  } else if (cmd == "wheel") {
+    float x, y, steps;
+    if (!(args >> x >> y >> steps) || !(std::fabs(steps) <= 1000)) return "wheel needs X Y STEPS";
+    app.wheel({x, y}, steps);
+    frames(app, 1);
   } else if (cmd == "frames") {
     int n;
     if (!(args >> n) || n < 0 || n > kMaxSeconds * 60)

@@ -34,15 +34,7 @@ void App::gather_input() {
               static_cast<float>(screen_height()) -
                   (wh > 0 ? static_cast<float>(my * screen_height()) / static_cast<float>(wh)
                           : static_cast<float>(my))};
-      Vec2 c = pixels_to_canvas(px);
-      for (Object* sv : ui_->scroll_views) {
-        if (!sv->shown_in_tree() || !sv->scroll->content) continue;
-        Placement pl;
-        pl.centre = screen_centre(*sv);
-        if (!pl.contains(c, sv->size)) continue;
-        sv->scroll->content->position.y -= static_cast<float>(e.wheel.y) * 80;
-        sv->scroll->velocity = 0;
-      }
+      wheel(pixels_to_canvas(px), e.wheel.preciseY);
     } else {
       input_layer_.handle(e, screen_width(), screen_height());
     }
@@ -170,6 +162,23 @@ void App::clamp_scroll(Object& view) {
   float& y = s.content->position.y;
   if (y < lo) y = lo, s.velocity = 0;
   if (y > hi) y = hi, s.velocity = 0;
+}
+
+void App::wheel(Vec2 c, float steps) {
+  constexpr float kUnitsAStep = 80;
+  for (Object* sv : ui_->scroll_views) {
+    if (!sv->shown_in_tree() || !sv->scroll->content) continue;
+    Placement pl;
+    pl.centre = screen_centre(*sv);
+    if (pl.contains(c, sv->size)) scroll_by(*sv, -steps * kUnitsAStep);
+  }
+}
+
+void App::scroll_by(Object& view, float units) {
+  if (!view.scroll || !view.scroll->content) return;
+  view.scroll->content->position.y += units;
+  view.scroll->velocity = 0;
+  clamp_scroll(view);
 }
 
 void App::inject_touch(TouchPhase phase, Vec2 px, int id) {

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/script.h"
 #include "test_app.h"
 
 namespace {
@@ -133,6 +134,23 @@ TEST_F(InputTest, ScrollViewsScrollOnDragAndClampWithoutClicking) {
   EXPECT_LE(list->position.y, (1000.0f - 400.0f) / 2 + 0.01f);
   tap("Item5");  // the last item has scrolled into the view
   EXPECT_NE(std::find(g_events.begin(), g_events.end(), "pick 5"), g_events.end());
+}
+
+// The wheel keeps the limits a drag keeps: rolled far past either end, the list stops with its
+// last (or first) item in the view; a wheel beside the view scrolls nothing.
+TEST_F(InputTest, TheWheelScrollsWithinTheEndsOfTheList) {
+  auto* list = find("List");
+  const float top = list->position.y, bottom = (1000.0f - 400.0f) / 2;
+  app_->wheel({0, 400}, -5);
+  EXPECT_EQ(list->position.y, top);
+  for (auto [steps, want] : {std::pair{-25.0f, bottom}, {25.0f, top}, {-1.0f, top + 80}}) {
+    ASSERT_EQ(engine::run_command(*app_, "wheel 0 -300 " + std::to_string(steps)), "");
+    EXPECT_FLOAT_EQ(list->position.y, want) << steps;
+  }
+  app_->wheel({0, -300}, -25);
+  tap("Item5");
+  EXPECT_NE(std::find(g_events.begin(), g_events.end(), "pick 5"), g_events.end());
+  EXPECT_EQ(engine::run_command(*app_, "wheel 0 -300"), "wheel needs X Y STEPS");
 }
 
 TEST_F(InputTest, EndOfDragArrivesBeforeTheFrameHooksOfTheSameFrame) {
