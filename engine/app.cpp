@@ -411,6 +411,8 @@ void App::step_frame() {
   time_ += delta_time_;
 
   if (!scene_started_) begin_scene();
+  // What another copy of the program saved shows from this frame on.
+  prefs_->refresh();
   if (frame_ % 30 == 1) check_store();
 
   // Input

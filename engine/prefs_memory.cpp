@@ -24,6 +24,7 @@ class MemoryPrefs final : public Prefs {
   void set_many(const std::vector<std::pair<std::string, int>>& values) override {
     for (const auto& [key, value] : values) set(key, value);
   }
+  void set_bits(std::string_view key, int bits) override { set(key, get(key) | bits); }
   std::vector<std::pair<std::string, int>> all() override {
     return {values_.begin(), values_.end()};
   }

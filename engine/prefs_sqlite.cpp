@@ -1,5 +1,7 @@
 // The desktop preference store: one SQLite file (WAL journal, synchronous=FULL), every set
 // committed before it returns, with a write-through cache so that get() never touches the disk.
+// Several programs may share the file: set_bits() merges with what the file holds when it lands,
+// and refresh() reads the file again once another connection has committed to it.
 //
 // Our stores carry an application id. A file that belongs to another program is left as it is.
 // A damaged store is moved aside, never deleted, after every value that still reads back from
@@ -16,7 +18,6 @@
 #include <filesystem>
 #include <limits>
 #include <map>
-#include <set>
 #include <string>
 #include <system_error>
 
@@ -34,6 +35,17 @@ constexpr int kApplicationId = 0x4C515A31;  // "LQZ1", in the file's header
 enum class Opened { kOk, kDamaged, kUnavailable, kForeign };
 
 using Values = std::vector<std::pair<std::string, int>>;
+
+// One write of the store: a plain set, or bits ORed into what the store holds.
+struct Write {
+  std::string key;
+  int value = 0;
+  bool merge = false;
+};
+
+void Apply(int& value, const Write& w) {
+  value = w.merge ? value | w.value : w.value;
+}
 
 // Why a step failed, as the player can act on it: the system's reason ("Read-only file
 // system", "No space left on device") when there is one, else SQLite's.
@@ -173,10 +185,15 @@ class SqlitePrefs final : public Prefs {
     if (!prepare("INSERT INTO prefs (key, value) VALUES (?1, ?2) "
                  "ON CONFLICT (key) DO UPDATE SET value = excluded.value",
                  &upsert_) ||
+        !prepare("INSERT INTO prefs (key, value) VALUES (?1, ?2) "
+                 "ON CONFLICT (key) DO UPDATE SET value = (CASE typeof(value) WHEN 'integer' "
+                 "THEN value ELSE 0 END) | excluded.value",
+                 &merge_) ||
         !prepare("BEGIN IMMEDIATE", &begin_) || !prepare("COMMIT", &commit_) ||
-        !prepare("ROLLBACK", &rollback_)) {
+        !prepare("ROLLBACK", &rollback_) || !prepare("PRAGMA data_version", &data_version_)) {
       return fail(Opened::kUnavailable);
     }
+    data_version(&seen_version_);
     return Opened::kOk;
   }
 
@@ -212,20 +229,38 @@ class SqlitePrefs final : public Prefs {
 
   void set(std::string_view key, int value) override {
     remember(key, value);
-    if (unsaved_.empty() && write(key, value)) return;
-    unsaved_.emplace(key);
-    flush_unsaved();
+    queue({{std::string(key), value, false}});
   }
 
   void set_many(const std::vector<std::pair<std::string, int>>& values) override {
+    std::vector<Write> writes;
     for (const auto& [key, value] : values) {
       remember(key, value);
-      unsaved_.insert(key);
+      writes.push_back({key, value, false});
     }
-    flush_unsaved();
+    queue(std::move(writes));
+  }
+
+  void set_bits(std::string_view key, int bits) override {
+    remember(key, get(key) | bits);
+    queue({{std::string(key), bits, true}});
   }
 
   std::vector<std::pair<std::string, int>> all() override { return {cache_.begin(), cache_.end()}; }
+
+  // Reads the table again when another connection has committed since the last look, and lays
+  // the writes not yet on disk over it.
+  bool refresh() override {
+    if (db_ == nullptr) return false;
+    sqlite3_int64 version = 0;
+    if (!data_version(&version) || version == seen_version_) return false;
+    std::map<std::string, int, std::less<>> fresh;
+    if (!ReadRows(db_, "SELECT key, value FROM prefs", fresh)) return false;
+    for (const Write& w : pending_) Apply(fresh[w.key], w);
+    cache_ = std::move(fresh);
+    seen_version_ = version;
+    return true;
+  }
 
  private:
   Opened fail(Opened why) {
@@ -282,7 +317,7 @@ class SqlitePrefs final : public Prefs {
   }
 
   void close() {
-    for (sqlite3_stmt** stmt : {&upsert_, &begin_, &commit_, &rollback_}) {
+    for (sqlite3_stmt** stmt : {&upsert_, &merge_, &begin_, &commit_, &rollback_, &data_version_}) {
       sqlite3_finalize(*stmt);
       *stmt = nullptr;
     }
@@ -332,22 +367,39 @@ class SqlitePrefs final : public Prefs {
     return rc == SQLITE_DONE || rc == SQLITE_ROW;
   }
 
-  bool write(std::string_view key, int value) {
-    if (db_ == nullptr) return false;
-    sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_int(upsert_, 2, value);
-    const bool ok = step_once(upsert_);
-    sqlite3_clear_bindings(upsert_);
+  bool data_version(sqlite3_int64* version) {
+    const bool ok = sqlite3_step(data_version_) == SQLITE_ROW;
+    if (ok) *version = sqlite3_column_int64(data_version_, 0);
+    sqlite3_reset(data_version_);
     return ok;
   }
 
-  // Writes every value not yet on disk in one transaction: all of them land or none does.
-  void flush_unsaved() {
+  bool write(const Write& w) {
+    sqlite3_stmt* stmt = w.merge ? merge_ : upsert_;
+    sqlite3_bind_text(stmt, 1, w.key.data(), static_cast<int>(w.key.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int(stmt, 2, w.value);
+    const bool ok = step_once(stmt);
+    sqlite3_clear_bindings(stmt);
+    return ok;
+  }
+
+  // Adds writes after those not yet on disk, in order; a plain set of a key makes the earlier
+  // writes of that key moot.
+  void queue(std::vector<Write> writes) {
+    for (Write& w : writes) {
+      if (!w.merge) std::erase_if(pending_, [&](const Write& p) { return p.key == w.key; });
+      pending_.push_back(std::move(w));
+    }
+    write_pending();
+  }
+
+  // Writes every write not yet on disk in one transaction: all of them land or none does.
+  void write_pending() {
     if (db_ == nullptr) return;
     bool ok = step_once(begin_);
     if (ok) {
-      for (const std::string& key : unsaved_) {
-        ok = write(key, cache_[key]);
+      for (const Write& w : pending_) {
+        ok = write(w);
         if (!ok) break;
       }
     }
@@ -364,7 +416,7 @@ class SqlitePrefs final : public Prefs {
       problem_ = why;
       return;
     }
-    unsaved_.clear();
+    pending_.clear();
     warned_ = false;
     problem_.clear();
   }
@@ -372,11 +424,14 @@ class SqlitePrefs final : public Prefs {
   std::string path_;
   sqlite3* db_ = nullptr;
   sqlite3_stmt* upsert_ = nullptr;
+  sqlite3_stmt* merge_ = nullptr;
   sqlite3_stmt* begin_ = nullptr;
   sqlite3_stmt* commit_ = nullptr;
   sqlite3_stmt* rollback_ = nullptr;
+  sqlite3_stmt* data_version_ = nullptr;
+  sqlite3_int64 seen_version_ = 0;  // data_version when the cache was last read
   std::map<std::string, int, std::less<>> cache_;
-  std::set<std::string, std::less<>> unsaved_;  // in the cache but not yet on disk
+  std::vector<Write> pending_;  // in the cache but not yet on disk, in order
   bool warned_ = false;
   bool has_table_ = false;
   std::string cause_;    // why the open failed

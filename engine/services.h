@@ -23,6 +23,14 @@ class Prefs {
   // Several sets that land together or not at all.
   virtual void set_many(const std::vector<std::pair<std::string, int>>& values) = 0;
   virtual std::vector<std::pair<std::string, int>> all() = 0;  // sorted by key
+  // ORs `bits` into the value under `key` as the store holds it when the write lands, so that
+  // bits another program set meanwhile stay.
+  virtual void set_bits(std::string_view key, int bits) = 0;
+  // Takes in what other programs wrote to the store since the last look; cheap when nothing
+  // changed. True when values may have changed.
+  virtual bool refresh() { return false; }
+  // Waits until every set so far has reached the disk or failed to.
+  virtual void flush() {}
   // Why values set now will not outlast the run (a read-only or full disk, say), in words the
   // player can act on; empty while they are saved.
   virtual std::string save_problem() const { return {}; }

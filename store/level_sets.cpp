@@ -48,8 +48,7 @@ void MarkLevelSolved(engine::Prefs& prefs, int position, int set, int level_in_s
   const int32_t bit = LevelBit(level_in_set);
   if (bit == 0) return;
   const std::string key = LevelSetKey(position, set);
-  const int32_t mask = prefs.get(key);
-  if ((mask & bit) == 0) prefs.set(key, mask | bit);
+  if ((prefs.get(key) & bit) == 0) prefs.set_bits(key, bit);
 }
 
 int SolvedInSet(engine::Prefs& prefs, int position, int set) {

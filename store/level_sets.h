@@ -25,7 +25,9 @@ int SolvedInMask(int32_t mask);         // bits 1 to 30 that are set
 
 // Progress in the store; `position` is the category position 1 to 12.
 bool IsLevelSolved(engine::Prefs& prefs, int position, int set, int level_in_set);
-// Read, OR, write; a level already marked writes nothing. Levels outside 1 to 30 are ignored.
+// ORs the level's bit into the set as the store holds it, so that levels another copy of the
+// game solved meanwhile stay; a level already marked writes nothing. Levels outside 1 to 30 are
+// ignored.
 void MarkLevelSolved(engine::Prefs& prefs, int position, int set, int level_in_set);
 int SolvedInSet(engine::Prefs& prefs, int position, int set);
 // Solved levels of a category over its real sets 1 to ⌈levels / 30⌉: a key stored beyond the

@@ -99,6 +99,10 @@ class RecordingPrefs final : public engine::Prefs {
     batches.push_back(values);
     inner_.set_many(values);
   }
+  void set_bits(std::string_view key, int bits) override {
+    ++sets;
+    inner_.set_bits(key, bits);
+  }
   std::vector<std::pair<std::string, int>> all() override { return inner_.all(); }
   int sets = 0;
   std::vector<Values> batches;
