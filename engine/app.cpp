@@ -414,6 +414,7 @@ void App::step_frame() {
   // What another copy of the program saved shows from this frame on.
   prefs_->refresh();
   if (frame_ % 30 == 1) check_store();
+  system_->poll();
 
   // Input
   gather_input();

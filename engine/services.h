@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -62,8 +63,14 @@ struct ShareRequest {
 class System {
  public:
   virtual ~System() = default;
-  // Opens an https address with the system's handler. Anything else is refused with a warning.
-  virtual bool open_url(std::string_view url) = 0;
+  // Opens an https address, or an "appstream:" one (the desktop's software centre), with the
+  // system's handler; anything else is refused with a warning. When the handler fails, the
+  // fallback address is opened instead; when nothing opened, the player is told and the
+  // address goes on the clipboard. Returns whether the handler was asked: the outcome of a
+  // handler that is still running is known later (see poll).
+  virtual bool open_url(std::string_view url, std::string_view fallback = {}) = 0;
+  // Once a frame: takes in the outcome of handlers that were started.
+  virtual void poll() {}
   // Hands a share over: to the share sheet on a phone, to the clipboard on a computer, with a
   // notice saying so. Returns whether it was handed over; one that was not says so too.
   virtual bool share(const ShareRequest& request) = 0;
@@ -116,8 +123,14 @@ std::unique_ptr<Audio> make_null_audio();
 // Puts a text on the system's clipboard; false when there is none.
 using Clipboard = std::function<bool(const std::string&)>;
 bool sdl_clipboard(const std::string& text);
+// Starts the desktop's handler for an address and returns a poll of it: empty while it runs,
+// then whether it opened the address.
+using UrlPoll = std::function<std::optional<bool>()>;
+using UrlOpener = std::function<UrlPoll(const std::string& url)>;
+UrlOpener xdg_open();  // the xdg-open program, found on PATH
 std::unique_ptr<System> make_desktop_system(std::function<void(std::string)> notice,
-                                            Clipboard clipboard = sdl_clipboard);
+                                            Clipboard clipboard = sdl_clipboard,
+                                            UrlOpener opener = xdg_open());
 std::unique_ptr<System> make_headless_system(std::function<void(std::string)> notice = {});
 
 }  // namespace engine

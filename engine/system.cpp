@@ -2,9 +2,12 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <pwd.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -16,12 +19,33 @@
 namespace engine {
 namespace {
 
-// An address we hand to the system: https only, no blanks or control characters.
-bool safe_https(std::string_view url) {
+// An address we hand to the system: https with no blanks or control characters, or a
+// software centre's "appstream:" link to an application's id.
+bool safe_url(std::string_view url) {
+  constexpr std::string_view kAppStream = "appstream:";
+  if (url.substr(0, kAppStream.size()) == kAppStream) {
+    const std::string_view id = url.substr(kAppStream.size());
+    if (id.empty() || id.front() == '-') return false;
+    for (unsigned char c : id)
+      if (!std::isalnum(c) && c != '.' && c != '-' && c != '_') return false;
+    return true;
+  }
   if (url.substr(0, 8) != "https://" || url.size() <= 8) return false;
   for (unsigned char c : url)
     if (c <= 0x20 || c == 0x7F) return false;
   return true;
+}
+
+bool refused(std::string_view url) {
+  if (safe_url(url)) return false;
+  warn("refused to open \"" + std::string(url) +
+       "\": only https and appstream addresses are opened");
+  return true;
+}
+
+std::string opening_notice(std::string_view url) {
+  return url.substr(0, 8) == "https://" ? "Opening in your browser…"
+                                        : "Opening in your software centre…";
 }
 
 // A path as a player reads it: the home folder written "~".
@@ -50,26 +74,42 @@ std::string share_notice(bool copied, const std::string& file) {
 
 class DesktopSystem final : public System {
  public:
-  DesktopSystem(std::function<void(std::string)> notice, Clipboard clipboard)
-      : notice_(std::move(notice)), clipboard_(std::move(clipboard)) {}
+  DesktopSystem(std::function<void(std::string)> notice, Clipboard clipboard, UrlOpener opener)
+      : notice_(std::move(notice)), clipboard_(std::move(clipboard)), opener_(std::move(opener)) {}
 
-  bool open_url(std::string_view url) override {
+  bool open_url(std::string_view url, std::string_view fallback) override {
     requests_.push_back("open " + std::string(url));
-    if (!safe_https(url)) {
-      warn("refused to open \"" + std::string(url) + "\": only https addresses are opened");
-      return false;
-    }
-    // SDL hands the address to the desktop's handler (xdg-open) with no shell in between, and
-    // leaves no process behind to reap.
-    const std::string u(url);
-    if (SDL_OpenURL(u.c_str()) != 0) {
-      warn("cannot open " + u + ": " + SDL_GetError());
-      return false;
-    }
-    if (notice_) notice_("Opening in your browser…");
+    if (refused(url)) return false;
+    if (!fallback.empty() && refused(fallback)) fallback = {};
+    start(std::string(url), std::string(fallback));
+    poll();  // a handler that could not start at all is told at once
     return true;
   }
 
+  void poll() override {
+    for (std::size_t i = 0; i < opening_.size();) {
+      const std::optional<bool> opened = opening_[i].poll();
+      if (!opened) {
+        ++i;
+        continue;
+      }
+      Opening done = std::move(opening_[i]);
+      opening_.erase(opening_.begin() + static_cast<std::ptrdiff_t>(i));
+      if (*opened) continue;
+      warn("nothing opened " + done.url);
+      if (!done.fallback.empty()) {
+        requests_.push_back("open " + done.fallback);
+        start(std::move(done.fallback), {});
+        continue;
+      }
+      // Nothing could open it: the player can still paste it into a browser.
+      const bool copied = clipboard_ && clipboard_(done.url);
+      if (notice_)
+        notice_(copied ? "Could not open the page: no browser answered\nIts address is on the "
+                         "clipboard"
+                       : "Could not open the page: no browser answered\n" + done.url);
+    }
+  }
   // On a computer the share goes to the clipboard, with a short notice saying so.
   bool share(const ShareRequest& r) override {
     requests_.push_back("share " + r.subject + (r.file.empty() ? "" : " | " + r.file));
@@ -79,8 +119,21 @@ class DesktopSystem final : public System {
   }
 
  private:
+  struct Opening {
+    std::string url, fallback;
+    UrlPoll poll;
+  };
+  void start(std::string url, std::string fallback) {
+    if (notice_) notice_(opening_notice(url));
+    UrlPoll p = opener_ ? opener_(url) : UrlPoll{};
+    if (!p) p = [] { return std::optional<bool>(false); };
+    opening_.push_back({std::move(url), std::move(fallback), std::move(p)});
+  }
+
   std::function<void(std::string)> notice_;
   Clipboard clipboard_;
+  UrlOpener opener_;
+  std::vector<Opening> opening_;
 };
 
 // Headless: requests are recorded, for scripts and tests to read; a share lands on a clipboard
@@ -89,13 +142,9 @@ class HeadlessSystem final : public System {
  public:
   explicit HeadlessSystem(std::function<void(std::string)> notice) : notice_(std::move(notice)) {}
 
-  bool open_url(std::string_view url) override {
+  bool open_url(std::string_view url, std::string_view) override {
     requests_.push_back("open " + std::string(url));
-    if (!safe_https(url)) {
-      warn("refused to open \"" + std::string(url) + "\": only https addresses are opened");
-      return false;
-    }
-    return true;
+    return !refused(url);
   }
   bool share(const ShareRequest& r) override {
     requests_.push_back("share " + r.subject + (r.file.empty() ? "" : " | " + r.file));
@@ -136,9 +185,30 @@ bool sdl_clipboard(const std::string& text) {
   return SDL_WasInit(SDL_INIT_VIDEO) && SDL_SetClipboardText(text.c_str()) == 0;
 }
 
+// xdg-open runs as a child of ours with no shell in between; its exit says whether a handler
+// took the address. It may run as long as the browser it starts, so it is waited for a frame at
+// a time, never blocking the game.
+UrlOpener xdg_open() {
+  return [](const std::string& url) -> UrlPoll {
+    std::string program = "xdg-open";
+    std::vector<char*> argv{program.data(), const_cast<char*>(url.c_str()), nullptr};
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
+      return [] { return std::optional<bool>(false); };
+    return [pid]() -> std::optional<bool> {
+      int status = 0;
+      const pid_t r = waitpid(pid, &status, WNOHANG);
+      if (r == 0) return std::nullopt;
+      if (r < 0) return errno == EINTR ? std::nullopt : std::optional<bool>(true);
+      return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    };
+  };
+}
+
 std::unique_ptr<System> make_desktop_system(std::function<void(std::string)> notice,
-                                            Clipboard clipboard) {
-  return std::make_unique<DesktopSystem>(std::move(notice), std::move(clipboard));
+                                            Clipboard clipboard, UrlOpener opener) {
+  return std::make_unique<DesktopSystem>(std::move(notice), std::move(clipboard),
+                                         std::move(opener));
 }
 std::unique_ptr<System> make_headless_system(std::function<void(std::string)> notice) {
   return std::make_unique<HeadlessSystem>(std::move(notice));

@@ -29,4 +29,9 @@ engine::Routine ShareFrame(engine::App& app, const LogosGm_Common_Scrpt& catalog
   if (app.system().share({subject, text, path}) && record) app.prefs().set(store::kSharedKey, 1);
 }
 
+bool RateTheGame(engine::App& app, const LogosGm_Common_Scrpt& catalogue) {
+  return app.system().open_url("appstream:" + std::string(kAppStreamId),
+                               catalogue.GameLink_PlayStore);
+}
+
 }  // namespace sharing

@@ -125,7 +125,7 @@ void C::Exit_Game() {
 // Unlike the live game's rate and share, these two leave "GmRated" and "GmShared" alone.
 void C::Rate_the_Game() {
   Play_Tap_Sound();
-  ctx_.app.system().open_url(LogosGm_Common_Scrpt->GameLink_PlayStore);
+  sharing::RateTheGame(ctx_.app, *LogosGm_Common_Scrpt);
 }
 
 void C::Share_the_Game() {

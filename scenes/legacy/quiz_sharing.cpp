@@ -26,7 +26,7 @@ engine::Routine C::captureScreenshot() {
 void C::Rate_the_Game() {
   Play_Tap_Sound();
   ctx_.app.prefs().set(store::kRatedKey, 1);
-  ctx_.app.system().open_url(LogosGm_Common_Scrpt->GameLink_PlayStore);
+  sharing::RateTheGame(ctx_.app, *LogosGm_Common_Scrpt);
 }
 
 void C::Share_Game_withFrnds() {

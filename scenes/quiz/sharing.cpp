@@ -26,5 +26,5 @@ void C::Share_Game_NoScreenShot() {
 void C::Rate_the_Game() {
   Play_Tap_Sound();
   prefs().set(store::kRatedKey, 1);
-  app().system().open_url(LogosGm_Common_Scrpt->GameLink_PlayStore);
+  sharing::RateTheGame(app(), *LogosGm_Common_Scrpt);
 }

@@ -183,8 +183,7 @@ TEST_F(LegacyMenuTest, RateShareAndLikeOpenTheirPagesWithoutFlags) {
   EXPECT_THAT(app_->system().requests(),
               ElementsAre("share Logo Quiz: Motors & Machines – how many logos do you know?",
                           "open " + std::string(Menu::kStudioPageLink),
-                          "open https://play.google.com/store/apps/"
-                          "details?id=com.ironwoodgames.logoquiz.motors"));
+                          "open appstream:com.ironwoodgames.logoquiz"));
   EXPECT_EQ(prefs().get(store::kSharedKey), 0);
   EXPECT_EQ(prefs().get(store::kRatedKey), 0);
 }

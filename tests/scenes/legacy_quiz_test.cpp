@@ -408,8 +408,7 @@ TEST_F(LegacyQuizTest, SharingAndRatingSetTheirFlags) {
   EXPECT_EQ(prefs().get(store::kRatedKey), 1);
   EXPECT_THAT(app_->system().requests(),
               ElementsAre("open https://en.wikipedia.org/wiki/Tesla,_Inc.",
-                          "open https://play.google.com/store/apps/"
-                          "details?id=com.ironwoodgames.logoquiz.motors"));
+                          "open appstream:com.ironwoodgames.logoquiz"));
   unsetenv("XDG_CACHE_HOME");
 }
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "scenes/common/sharing.h"
 #include "tests/scenes/quiz_play_fixture.h"
 
 namespace {
@@ -97,7 +98,16 @@ TEST_F(QuizShareTest, TextShareAndRatingSetTheirFlags) {
   EXPECT_EQ(taps(), before + 2);
   const auto& r = app_->system().requests();
   ASSERT_FALSE(r.empty());
-  EXPECT_EQ(r.back().rfind("open https://", 0), 0u) << r.back();
+  EXPECT_EQ(r.back(), "open appstream:com.ironwoodgames.logoquiz");
+}
+
+// The software centre finds the game by the id its metadata gives.
+TEST(RateLink, TheSoftwareCentresIdIsTheOneTheMetadataGives) {
+  const std::string id(sharing::kAppStreamId);
+  std::ifstream in(std::string(LOGOQUIZ_SOURCE_DIR) + "/packaging/" + id + ".metainfo.xml");
+  ASSERT_TRUE(in) << id;
+  const std::string xml((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_NE(xml.find("<id>" + id + "</id>"), std::string::npos);
 }
 
 // On a computer without a clipboard no share is handed over: neither kind sets "GmShared",
