@@ -35,17 +35,35 @@ SDL_Surface* decode_png(const std::string& file) {
 
 // The size a PNG decodes to, four bytes a pixel, from its header; 0 when it cannot be read.
 std::size_t png_bytes(const std::string& file) {
-  unsigned char h[24] = {};
-  std::ifstream in(file, std::ios::binary);
-  if (!in.read(reinterpret_cast<char*>(h), sizeof h)) return 0;
-  auto be32 = [&](int at) {
-    return (std::size_t{h[at]} << 24) | (std::size_t{h[at + 1]} << 16) |
-           (std::size_t{h[at + 2]} << 8) | std::size_t{h[at + 3]};
-  };
-  return be32(16) * be32(20) * 4;
+  int w = 0, h = 0;
+  if (!sheet_picture_size(file, &w, &h)) return 0;
+  return std::size_t(w) * std::size_t(h) * 4;
+}
+
+// A sheet's file: a path from the data folder, or an absolute one as it is.
+std::string sheet_file(const std::string& root, const std::string& path, const char* ext) {
+  return (path.starts_with('/') ? path : root + "/" + path) + ext;
 }
 
 }  // namespace
+
+bool sheet_picture_size(const std::string& file, int* width, int* height) {
+  static constexpr unsigned char kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  unsigned char h[24] = {};
+  std::ifstream in(file, std::ios::binary);
+  if (!in.read(reinterpret_cast<char*>(h), sizeof h)) return false;
+  if (!std::equal(std::begin(kSignature), std::end(kSignature), h)) return false;
+  auto be32 = [&](int at) {
+    return (std::uint32_t{h[at]} << 24) | (std::uint32_t{h[at + 1]} << 16) |
+           (std::uint32_t{h[at + 2]} << 8) | std::uint32_t{h[at + 3]};
+  };
+  // PNG limits each side to 2^31 - 1.
+  const std::uint32_t w = be32(16), ht = be32(20);
+  if (w == 0 || ht == 0 || w > 0x7fffffffu || ht > 0x7fffffffu) return false;
+  *width = static_cast<int>(w);
+  *height = static_cast<int>(ht);
+  return true;
+}
 
 SheetPixels::SheetPixels(std::string path_, std::string file, SDL_Surface* decoded)
     : path(std::move(path_)),
@@ -85,7 +103,7 @@ struct Decoded {
 // Reads "X.png" and its slicing "X.json"; a PNG without slicing is one sprite.
 Decoded decode_sheet(const std::string& root, const std::string& path) {
   Decoded d;
-  std::string png = root + "/" + path + ".png";
+  std::string png = sheet_file(root, path, ".png");
   if (!std::filesystem::exists(png)) {
     d.missing = true;
     return d;
@@ -96,7 +114,7 @@ Decoded decode_sheet(const std::string& root, const std::string& path) {
     return d;
   }
   d.pixels = std::make_shared<SheetPixels>(path, png, s);
-  std::ifstream in(root + "/" + path + ".json", std::ios::binary);
+  std::ifstream in(sheet_file(root, path, ".json"), std::ios::binary);
   if (!in) {
     d.frames.push_back({path, 0, 0, s->w, s->h});
     return d;
@@ -282,7 +300,7 @@ void Resources::prefetch(std::string_view path) {
     if (impl_->busy_with(p)) return;
     if (impl_->cached(p)) return;  // already kept: now the most recent, so it is kept longest
   }
-  const std::size_t bytes = png_bytes(root_ + "/" + p + ".png");
+  const std::size_t bytes = png_bytes(sheet_file(root_, p, ".png"));
   std::lock_guard lock(impl_->mutex);
   if (impl_->busy_with(p) || impl_->cached(p)) return;
   impl_->queue.push_back({p, bytes});

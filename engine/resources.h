@@ -53,13 +53,18 @@ struct SheetFrame {
 std::vector<SheetFrame> parse_slicing(std::string_view text, const std::string& path, int width,
                                       int height, std::string* error);
 
+// The width and height of a sheet's picture from its file's header, without decoding it; false
+// when the file cannot be read or is not a picture.
+bool sheet_picture_size(const std::string& file, int* width, int* height);
+
 class Resources {
  public:
   Resources(std::string root, Audio& audio);
   ~Resources();
 
   // All sprites under a path ("CarsLogoQstn1" is CarsLogoQstn1.png with CarsLogoQstn1.json),
-  // in the sheet's order. A missing sheet gives an empty list and one warning line.
+  // in the sheet's order. A path from the data folder, or an absolute one (a sheet elsewhere). A
+  // missing sheet gives an empty list and one warning line.
   //
   // The sprites are the handles of their sheet: a sheet is pinned while a sprite of it lives,
   // so a scene keeps the sprites of the sheets it shows and lets go of them to unpin. The

@@ -2,11 +2,14 @@
 #include "scenes/game.h"
 
 #include <string>
+#include <vector>
 
 #include "catalogue/LogosGm_Common_Scrpt.h"
 #include "catalogue/constants.h"
 #include "engine/app.h"
+#include "engine/services.h"
 #include "game/font_list.h"
+#include "scenes/common/packs.h"
 #include "scenes/legacy/LogosGm_GmScrpt.h"
 #include "scenes/legacy/LogosGm_LvlSel.h"
 #include "scenes/legacy/LogosGm_MainScn_Scrpt.h"
@@ -39,6 +42,11 @@ void register_game(engine::App& app) {
   c.add<LogosGm_MainScn_Scrpt>("LogosGm_MainScn_Scrpt");
   c.add<LogosGm_LvlSel>("LogosGm_LvlSel");
   c.add<LogosGm_GmScrpt>("LogosGm_GmScrpt");
+
+  // The picture packs beside the data and the player's own, read once; each fault is said once.
+  std::vector<std::string> problems;
+  UseLevelPacks(Packs::Read(PackFolders(app.options().data_dir), GameCategories(), problems));
+  for (const std::string& p : problems) engine::warn(p);
 
   const std::string layouts = app.options().data_dir + "/layouts/";
   app.register_scene("LogoGm_Splash", layouts + "LogoGm_Splash.layout.json");

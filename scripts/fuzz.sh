@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (the "fuzz" preset, clang) and runs each for SECONDS:
 #   ./scripts/fuzz.sh [SECONDS] [TARGET...]        (default 60 s, every target)
-# Targets: layout script slicing store options label. Each starts from its seeds in
+# Targets: layout script slicing store options label pack. Each starts from its seeds in
 # fuzz/seeds/<target> (crash inputs found before among them) and the game's real files; what
 # it learns gathers in build/fuzz/corpus/<target>. A crash or a leak is kept in
 # build/fuzz/crashes/<target>/ and fails the run. One summary line a target: runs and crashes.
@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 [ $# -gt 0 ] && shift
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(layout script slicing store options label)
+[ ${#targets[@]} -gt 0 ] || targets=(layout script slicing store options label pack)
 
 cmake --preset fuzz > /dev/null
 # The targets alone: they need the engine, not the game's pictures.
@@ -31,6 +31,9 @@ for t in "${targets[@]}"; do
   case $t in
     layout) cp scenes/*/*.layout.json "$corpus/" ;;
     slicing) cp build/*/data/*.json "$corpus/" 2> /dev/null || true ;;
+    pack) for f in build/*/data/packs/*/pack.json; do
+            [ -f "$f" ] && cp "$f" "$corpus/$(echo "$f" | tr / _)"
+          done ;;
   esac
   work=$(mktemp -d)
   log=$out/logs/$t.log

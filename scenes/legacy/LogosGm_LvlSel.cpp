@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "scenes/common/packs.h"
 #include "scenes/legacy/sound_slots.h"
 #include "store/keys.h"
 
@@ -83,9 +84,11 @@ void C::Init_Music_Control() {
 void C::Load_Sheets(int sheet) {
   if (sheet == LoadedSheet) return;  // the lists already hold it
   const std::string pic(LogosGm_Common_Scrpt->LogoGmLogosPicName);
-  const std::string n = std::to_string(sheet);
-  Logo_Qstn1_sprites = ctx_.app.resources().load_sheet(pic + "LogoQstn" + n);
-  Logo_Ans1_sprites = ctx_.app.resources().load_sheet(pic + "LogoAns" + n);
+  const game::Packs& packs = game::LevelPacks();
+  Logo_Qstn1_sprites =
+      packs.LoadSheet(ctx_.app.resources(), pic, game::Packs::Kind::kQuestion, sheet, false);
+  Logo_Ans1_sprites =
+      packs.LoadSheet(ctx_.app.resources(), pic, game::Packs::Kind::kAnswer, sheet, false);
   LoadedSheet = sheet;
 }
 

@@ -1,6 +1,7 @@
 // The older quiz scene: start-up, binding objects by name, sound slots and the frame hook.
 #include <string>
 
+#include "scenes/common/packs.h"
 #include "scenes/legacy/LogosGm_GmScrpt.h"
 #include "scenes/legacy/sound_slots.h"
 #include "store/keys.h"
@@ -103,9 +104,11 @@ void C::Load_Sheets(int n) {
   SpriteNum = std::max(game::SheetOfLevel(n), 1);
   if (SpriteNum == LoadedSheet) return;
   const std::string pic(LogosGm_Common_Scrpt->LogoGmLogosPicName);
-  const std::string sheet = std::to_string(SpriteNum);
-  Logo_Qstn1_sprites = ctx_.app.resources().load_sheet(pic + "LogoQstn" + sheet);
-  Logo_Ans1_sprites = ctx_.app.resources().load_sheet(pic + "LogoAns" + sheet);
+  const game::Packs& packs = game::LevelPacks();
+  Logo_Qstn1_sprites =
+      packs.LoadSheet(ctx_.app.resources(), pic, game::Packs::Kind::kQuestion, SpriteNum, false);
+  Logo_Ans1_sprites =
+      packs.LoadSheet(ctx_.app.resources(), pic, game::Packs::Kind::kAnswer, SpriteNum, false);
   LoadedSheet = SpriteNum;
 }
 

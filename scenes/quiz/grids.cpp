@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "scenes/common/packs.h"
 #include "scenes/quiz/LogosGm_AllGmsScn_Scrpt.h"
 #include "store/keys.h"
 #include "store/level_sets.h"
@@ -26,6 +27,10 @@ std::string SheetPath(std::string_view pic_name, std::string_view kind, int shee
 // The level grid draws a sheet's thumbnails, at its own size.
 std::string ThumbnailPath(std::string_view pic_name, std::string_view kind, int sheet) {
   return SheetPath(pic_name, kind, sheet) + std::string(game::kThumbnailSuffix);
+}
+
+game::Packs::Kind KindOf(std::string_view kind) {
+  return kind == "LogoQstn" ? game::Packs::Kind::kQuestion : game::Packs::Kind::kAnswer;
 }
 
 // Lets go of the pictures the hidden level grid and quiz screen still show, so that their
@@ -185,7 +190,8 @@ void C::Prefetch_LvlSet_Sheets() {
     for (const char* kind : {"LogoQstn", "LogoAns"}) {
       if (kind[4] == 'A' && !AnySolvedOnSheet(k)) continue;
       paths.push_back(ThumbnailPath(cat.LogoGmLogosPicName, kind, k));
-      app().resources().prefetch(paths.back());
+      game::LevelPacks().PrefetchSheet(app().resources(), cat.LogoGmLogosPicName, KindOf(kind), k,
+                                       true);
     }
   };
   for (int n = 0; n < std::min(sheets, kPairsAhead); ++n) queue((first - 1 + n) % sheets + 1);
@@ -238,12 +244,12 @@ void C::Disply_LvlButtons_Scroll_View_Panel(int GmLvlNum) {
   const int sheet = game::SheetOfSet(GmLvlNum);
   SpriteRefNumLvlSet = game::FirstPictureOfSet(GmLvlNum);
   // The grid shows answer pictures of solved levels only.
-  Logo_Ans1_thumbs =
-      mask != 0
-          ? app().resources().load_sheet(ThumbnailPath(cat.LogoGmLogosPicName, "LogoAns", sheet))
-          : engine::SpriteList{};
-  Logo_Qstn1_thumbs =
-      app().resources().load_sheet(ThumbnailPath(cat.LogoGmLogosPicName, "LogoQstn", sheet));
+  const game::Packs& packs = game::LevelPacks();
+  Logo_Ans1_thumbs = mask != 0 ? packs.LoadSheet(app().resources(), cat.LogoGmLogosPicName,
+                                                 game::Packs::Kind::kAnswer, sheet, true)
+                               : engine::SpriteList{};
+  Logo_Qstn1_thumbs = packs.LoadSheet(app().resources(), cat.LogoGmLogosPicName,
+                                      game::Packs::Kind::kQuestion, sheet, true);
   // The full-size pictures are read when a level of the set opens.
   Logo_Qstn1_sprites.clear();
   Logo_Ans1_sprites.clear();
@@ -284,8 +290,11 @@ void C::Load_Level_Sheets() {
   if (!Logo_Qstn1_sprites.empty() && !Logo_Ans1_sprites.empty()) return;
   const std::string pic(LogosGm_Common_Scrpt->LogoGmLogosPicName);
   const int sheet = game::SheetOfSet(SelectedLvlsSet);
-  Logo_Qstn1_sprites = app().resources().load_sheet(SheetPath(pic, "LogoQstn", sheet));
-  Logo_Ans1_sprites = app().resources().load_sheet(SheetPath(pic, "LogoAns", sheet));
+  const game::Packs& packs = game::LevelPacks();
+  Logo_Qstn1_sprites =
+      packs.LoadSheet(app().resources(), pic, game::Packs::Kind::kQuestion, sheet, false);
+  Logo_Ans1_sprites =
+      packs.LoadSheet(app().resources(), pic, game::Packs::Kind::kAnswer, sheet, false);
 }
 
 // While the level grid is shown, a level button pressed down starts reading the full-size
@@ -298,7 +307,7 @@ engine::Routine C::Warm_Level_Sheets(int GmTyp, int set) {
     for (Obj b : Lvl_But_GmObjs)
       if (b && b->button && b->button->pressed) {
         for (const char* kind : {"LogoQstn", "LogoAns"})
-          app().resources().prefetch(SheetPath(pic, kind, sheet));
+          game::LevelPacks().PrefetchSheet(app().resources(), pic, KindOf(kind), sheet, false);
         co_return;
       }
     co_await engine::next_frame();

@@ -1,4 +1,5 @@
 // The menu's side panels: settings, support, other games, game information and exit.
+#include "scenes/common/packs.h"
 #include "scenes/quiz/LogosGm_AllGmsScn_Scrpt.h"
 
 using C = LogosGm_AllGmsScn_Scrpt;
@@ -68,6 +69,8 @@ void C::Disply_GameInfo_Panel() {
   PrsntPanelName = panel_name::kGameInfo;
   Play_Tap_Sound();
   ControlDisplayPanels();
+  // Which picture packs the game reads, under the game's information.
+  engine::set_text(scene().find_any("GameInfo_Packs"), game::PacksInUseText(game::LevelPacks()));
   Panel_Target_Pos = PanelTarget();
   app().start_routine(SlidePanels(Panel_Target_Pos, TimeBtwScrnSlide));
 }

@@ -1,0 +1,384 @@
+// Picture packs: reading and checking pack.json and its sheets, and the level pictures of a
+// sheet with the packs' pictures in place of the built-in ones.
+#include "scenes/common/packs.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <utility>
+
+#include "catalogue/category_table.h"
+#include "catalogue/constants.h"
+#include "engine/services.h"
+
+namespace fs = std::filesystem;
+
+namespace game {
+
+namespace {
+
+// [SECTION] Checking a pack's sheets
+
+// A sheet's name: a plain file name in the pack's folder, never a path out of it.
+bool SheetNameOk(const std::string& name) {
+  if (name.empty() || name.size() > 100 || name[0] == '.') return false;
+  return std::all_of(name.begin(), name.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '-' || c == '.';
+  });
+}
+
+std::string ReadText(const std::string& file, bool* ok) {
+  std::ifstream in(file, std::ios::binary);
+  *ok = static_cast<bool>(in);
+  if (!in) return {};
+  return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+// The frames of one sheet of a pack, from its slicing file, after its picture's size is
+// checked from the file's header; a fault in *why and no frames.
+std::vector<engine::SheetFrame> SheetFrames(const std::string& base, std::string* why) {
+  int w = 0, h = 0;
+  if (!engine::sheet_picture_size(base + ".png", &w, &h)) {
+    *why = "its picture " + fs::path(base).filename().string() + ".png is missing or unreadable";
+    return {};
+  }
+  if (w > kPackSheetSide || h > kPackSheetSide) {
+    *why = "its picture is " + std::to_string(w) + " x " + std::to_string(h) + ", more than " +
+           std::to_string(kPackSheetSide) + " x " + std::to_string(kPackSheetSide);
+    return {};
+  }
+  bool ok = false;
+  const std::string text = ReadText(base + ".json", &ok);
+  if (!ok) {
+    *why = "its slicing file " + fs::path(base).filename().string() + ".json is missing";
+    return {};
+  }
+  std::string error;
+  auto frames = engine::parse_slicing(text, base, w, h, &error);
+  if (!error.empty()) *why = "its slicing file is broken: " + error;
+  return frames;
+}
+
+// What one sheet and its thumbnails hold, read once however many levels use it.
+struct SheetCheck {
+  std::string fault;  // empty when both can be read
+  std::vector<engine::SheetFrame> frames, thumbs;
+};
+
+// One picture entry, {"sheet": NAME, "frame": N}; its fault in *why.
+bool ReadPicture(const nlohmann::json& j, const std::string& folder,
+                 std::map<std::string, SheetCheck>& sheets, PackPicture& out, std::string* why) {
+  if (!j.is_object() || !j.contains("sheet") || !j["sheet"].is_string() || !j.contains("frame") ||
+      !j["frame"].is_number_integer()) {
+    *why = "needs {\"sheet\": NAME, \"frame\": NUMBER}";
+    return false;
+  }
+  const std::string name = j["sheet"].get<std::string>();
+  if (!SheetNameOk(name)) {
+    *why = "the sheet name must be a plain file name of letters, digits, '_', '-' and '.'";
+    return false;
+  }
+  const auto frame = j["frame"].get<std::int64_t>();
+  const std::string base = folder + "/" + name;
+  auto [it, fresh] = sheets.try_emplace(name);
+  SheetCheck& check = it->second;
+  if (fresh) {
+    std::string fault;
+    check.frames = SheetFrames(base, &fault);
+    if (fault.empty())
+      check.thumbs = SheetFrames(base + std::string(kThumbnailSuffix), &fault),
+      fault = fault.empty() ? fault : "its thumbnails: " + fault;
+    check.fault = fault;
+  }
+  if (!check.fault.empty()) {
+    *why = "the sheet " + name + " cannot be used: " + check.fault;
+    return false;
+  }
+  if (frame < 0 || frame >= static_cast<std::int64_t>(check.frames.size()) ||
+      frame >= static_cast<std::int64_t>(check.thumbs.size())) {
+    *why = "the sheet " + name + " has no frame " + std::to_string(frame) + " (or no thumbnail)";
+    return false;
+  }
+  const auto& f = check.frames[static_cast<std::size_t>(frame)];
+  const auto& t = check.thumbs[static_cast<std::size_t>(frame)];
+  if (f.w <= 0 || f.h <= 0 || t.w <= 0 || t.h <= 0) {
+    *why = "frame " + std::to_string(frame) + " of " + name + " is empty";
+    return false;
+  }
+  if (f.w > kPackPictureSize || f.h > kPackPictureSize || t.w > kThumbnailCell ||
+      t.h > kThumbnailCell) {
+    *why = "frame " + std::to_string(frame) + " of " + name + " is too large (" +
+           std::to_string(f.w) + " x " + std::to_string(f.h) + ", thumbnail " +
+           std::to_string(t.w) + " x " + std::to_string(t.h) + "; at most " +
+           std::to_string(kPackPictureSize) + " and " + std::to_string(kThumbnailCell) + ")";
+    return false;
+  }
+  out.sheet = base;
+  out.frame = static_cast<int>(frame);
+  return true;
+}
+
+std::string Text(const nlohmann::json& doc, const char* key) {
+  auto it = doc.find(key);
+  return it != doc.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+}  // namespace
+
+// [SECTION] Reading packs
+
+std::vector<PackCategory> GameCategories() {
+  std::vector<PackCategory> out;
+  for (int row = 1; row <= catalogue::kCategoryCount; ++row)
+    out.push_back({catalogue::kCategoryPictureNames[static_cast<std::size_t>(row)],
+                   catalogue::kCategoryLevels[static_cast<std::size_t>(row)]});
+  return out;
+}
+
+bool ParsePack(std::string_view text, const std::string& folder,
+               std::span<const PackCategory> categories, ParsedPack& out,
+               std::vector<std::string>& problems) {
+  out = ParsedPack{};
+  out.info.path = folder;
+  out.info.folder = fs::path(folder).filename().string();
+  const std::string who = "picture pack " + out.info.folder + ": ";
+  nlohmann::json doc;
+  try {
+    doc = nlohmann::json::parse(text);
+  } catch (const nlohmann::json::exception& e) {
+    problems.push_back(who + "pack.json is broken, the pack is left out: " + e.what());
+    return false;
+  }
+  if (!doc.is_object() || !doc.contains("levels") || !doc["levels"].is_array()) {
+    problems.push_back(who + "pack.json needs a \"levels\" list, the pack is left out");
+    return false;
+  }
+  out.info.name = Text(doc, "name");
+  out.info.version = Text(doc, "version");
+  out.info.notice = Text(doc, "notice");
+  if (out.info.name.empty()) out.info.name = out.info.folder;
+
+  std::map<std::string, SheetCheck> sheets;
+  std::vector<std::string> bad_sheets;  // reported once each, however many levels use them
+  int index = -1;
+  for (const auto& e : doc["levels"]) {
+    ++index;
+    const std::string where = who + "entry " + std::to_string(index);
+    if (!e.is_object() || !e.contains("category") || !e["category"].is_string() ||
+        !e.contains("level") || !e["level"].is_number_integer()) {
+      problems.push_back(where + " needs a \"category\" and a \"level\", it is left out");
+      continue;
+    }
+    const std::string category = e["category"].get<std::string>();
+    const auto level = e["level"].get<std::int64_t>();
+    auto cat = std::find_if(categories.begin(), categories.end(),
+                            [&](const PackCategory& c) { return c.picture == category; });
+    if (cat == categories.end()) {
+      problems.push_back(where + ": no category has the picture name \"" + category +
+                         "\", it is left out");
+      continue;
+    }
+    if (level < 1 || level > cat->levels) {
+      problems.push_back(where + ": " + category + " has no level " + std::to_string(level) +
+                         " (1 to " + std::to_string(cat->levels) + "), it is left out");
+      continue;
+    }
+    PackLevel pictures;
+    pictures.pack = out.info.folder;
+    bool ok = true;
+    for (auto [key, picture] :
+         {std::pair{"question", &pictures.question}, std::pair{"answer", &pictures.answer}}) {
+      std::string why;
+      if (!e.contains(key)) {
+        why = "has no " + std::string(key) + " picture";
+      } else if (ReadPicture(e[key], folder, sheets, *picture, &why)) {
+        continue;
+      }
+      ok = false;
+      // A sheet that cannot be used is named once, not at every level it holds.
+      const bool sheet_fault =
+          why.starts_with("the sheet ") && why.find(" cannot be used") != std::string::npos;
+      if (sheet_fault) {
+        if (std::find(bad_sheets.begin(), bad_sheets.end(), why) != bad_sheets.end()) break;
+        bad_sheets.push_back(why);
+        problems.push_back(who + why + "; its levels keep the game's pictures");
+      } else {
+        problems.push_back(where + " (" + category + " level " + std::to_string(level) + ") " +
+                           why + ", the level keeps the game's pictures");
+      }
+      break;
+    }
+    if (!ok) continue;
+    out.levels.emplace_back(category, static_cast<int>(level));
+    out.pictures.push_back(std::move(pictures));
+  }
+  out.info.levels = static_cast<int>(out.levels.size());
+  return true;
+}
+
+Packs Packs::Read(const std::vector<std::string>& folders, std::span<const PackCategory> categories,
+                  std::vector<std::string>& problems) {
+  // Pack folders by name; one in a later folder replaces one of the same name.
+  std::map<std::string, std::string> found;
+  for (const std::string& dir : folders) {
+    std::error_code ec;
+    if (dir.empty() || !fs::is_directory(dir, ec)) continue;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+      if (!it->is_directory(ec)) continue;
+      const std::string name = it->path().filename().string();
+      if (name.starts_with('.')) continue;
+      found[name] = it->path().string();
+    }
+  }
+  Packs packs;
+  std::map<std::pair<std::string, int>, PackLevel> levels;
+  for (const auto& [name, path] : found) {
+    bool ok = false;
+    const std::string text = ReadText(path + "/pack.json", &ok);
+    if (!ok) {
+      problems.push_back("picture pack " + name + ": it has no pack.json, the pack is left out");
+      continue;
+    }
+    ParsedPack parsed;
+    if (!ParsePack(text, path, categories, parsed, problems)) continue;
+    if (parsed.levels.empty()) {
+      problems.push_back("picture pack " + name + ": it covers no level, the pack is left out");
+      continue;
+    }
+    for (std::size_t i = 0; i < parsed.levels.size(); ++i)
+      levels[parsed.levels[i]] = std::move(parsed.pictures[i]);
+    packs.in_use_.push_back(std::move(parsed.info));
+  }
+  // A pack whose every level a later pack took is no longer in use.
+  for (PackInfo& info : packs.in_use_) info.levels = 0;
+  for (auto& [key, pictures] : levels) {
+    for (PackInfo& info : packs.in_use_)
+      if (info.folder == pictures.pack) ++info.levels;
+    packs.entries_.push_back({key.first, key.second, std::move(pictures)});
+  }
+  std::erase_if(packs.in_use_, [](const PackInfo& p) { return p.levels == 0; });
+  return packs;
+}
+
+const PackLevel* Packs::Find(std::string_view category, int level) const {
+  auto it = std::lower_bound(entries_.begin(), entries_.end(), std::pair{category, level},
+                             [](const Entry& e, const std::pair<std::string_view, int>& k) {
+                               return std::pair<std::string_view, int>(e.category, e.level) < k;
+                             });
+  if (it == entries_.end() || it->category != category || it->level != level) return nullptr;
+  return &it->pictures;
+}
+
+// [SECTION] Level pictures with the packs' in place
+
+std::string Packs::BuiltInSheet(std::string_view category, Kind kind, int sheet, bool thumbnails) {
+  return std::string(category) + (kind == Kind::kQuestion ? "LogoQstn" : "LogoAns") +
+         std::to_string(sheet) + (thumbnails ? std::string(kThumbnailSuffix) : std::string());
+}
+
+namespace {
+
+std::string PackSheetPath(const PackLevel& level, Packs::Kind kind, bool thumbnails) {
+  const PackPicture& p = kind == Packs::Kind::kQuestion ? level.question : level.answer;
+  return p.sheet + (thumbnails ? std::string(kThumbnailSuffix) : std::string());
+}
+
+}  // namespace
+
+std::vector<std::string> Packs::PackSheets(std::string_view category, Kind kind, int sheet,
+                                           bool thumbnails) const {
+  std::vector<std::string> out;
+  if (entries_.empty()) return out;
+  for (int i = 0; i < kPicturesPerSheet; ++i) {
+    const PackLevel* level = Find(category, (sheet - 1) * kPicturesPerSheet + i + 1);
+    if (!level) continue;
+    std::string path = PackSheetPath(*level, kind, thumbnails);
+    if (std::find(out.begin(), out.end(), path) == out.end()) out.push_back(std::move(path));
+  }
+  return out;
+}
+
+engine::SpriteList Packs::LoadSheet(engine::Resources& resources, std::string_view category,
+                                    Kind kind, int sheet, bool thumbnails) const {
+  engine::SpriteList sprites =
+      resources.load_sheet(BuiltInSheet(category, kind, sheet, thumbnails));
+  if (entries_.empty() || sheet < 1) return sprites;
+  std::map<std::string, engine::SpriteList> loaded;
+  for (int i = 0; i < kPicturesPerSheet; ++i) {
+    const PackLevel* level = Find(category, (sheet - 1) * kPicturesPerSheet + i + 1);
+    if (!level) continue;
+    const std::string path = PackSheetPath(*level, kind, thumbnails);
+    auto it = loaded.find(path);
+    if (it == loaded.end()) it = loaded.emplace(path, resources.load_sheet(path)).first;
+    const int frame = (kind == Kind::kQuestion ? level->question : level->answer).frame;
+    // A sheet that did not decode, or whose picture changed since it was checked, leaves the
+    // built-in picture; the loader has said so.
+    if (frame >= static_cast<int>(it->second.size())) continue;
+    const engine::Sprite& s = it->second[static_cast<std::size_t>(frame)];
+    if (s.w <= 0 || s.h <= 0) continue;
+    if (static_cast<int>(sprites.size()) <= i) sprites.resize(static_cast<std::size_t>(i) + 1);
+    sprites[static_cast<std::size_t>(i)] = s;
+  }
+  return sprites;
+}
+
+void Packs::PrefetchSheet(engine::Resources& resources, std::string_view category, Kind kind,
+                          int sheet, bool thumbnails) const {
+  resources.prefetch(BuiltInSheet(category, kind, sheet, thumbnails));
+  for (const std::string& path : PackSheets(category, kind, sheet, thumbnails))
+    resources.prefetch(path);
+}
+
+// [SECTION] The packs of this run
+
+std::string PacksInUseText(const Packs& packs) {
+  if (packs.InUse().empty()) return "No picture pack: every level shows the game's own picture.";
+  std::string text = "Picture packs: ";
+  for (std::size_t i = 0; i < packs.InUse().size(); ++i) {
+    const PackInfo& p = packs.InUse()[i];
+    if (i > 0) text += "; ";
+    text += p.name;
+    if (!p.version.empty()) text += " " + p.version;
+    text += " (" + std::to_string(p.levels) + (p.levels == 1 ? " level)" : " levels)");
+  }
+  return text + ".";
+}
+
+std::vector<std::string> PackFolders(const std::string& data_dir) {
+  std::vector<std::string> out{data_dir + "/packs"};
+  // The player's own packs, from a folder that is theirs alone; none is made for them.
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  std::string base = xdg && *xdg == '/' ? std::string(xdg) : std::string();
+  if (base.empty()) {
+    const std::string home = engine::home_folder();
+    if (!home.empty()) base = home + "/.local/share";
+  }
+  std::error_code ec;
+  if (!base.empty() && fs::exists(base + "/" + engine::program_name() + "/packs", ec)) {
+    const std::string own = engine::data_home_dir();
+    if (!own.empty()) out.push_back(own + "/packs");
+  }
+  return out;
+}
+
+namespace {
+Packs& CurrentPacks() {
+  static Packs packs;
+  return packs;
+}
+}  // namespace
+
+const Packs& LevelPacks() {
+  return CurrentPacks();
+}
+
+void UseLevelPacks(Packs packs) {
+  CurrentPacks() = std::move(packs);
+}
+
+}  // namespace game
