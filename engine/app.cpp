@@ -13,6 +13,7 @@
 
 #include <getopt.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -134,8 +135,31 @@ std::optional<std::string> parse_options(int argc, char** argv, Options& out) {
 // [SECTION] Start-up and scenes
 
 namespace {
-// The player's choice of a fullscreen window, kept with the game's own settings.
+// The player's choice of a fullscreen window, and the plain window's last place, kept with the
+// game's own settings.
 constexpr std::string_view kWindowFullscreenKey = "Window_Fullscreen";
+constexpr std::string_view kWindowXKey = "Window_X", kWindowYKey = "Window_Y",
+                           kWindowWidthKey = "Window_Width", kWindowHeightKey = "Window_Height";
+
+// The window's place of the last run, when it still fits a display of this one: its size no
+// larger than the display and no smaller than the least, its centre on it, all of it inside.
+std::optional<WindowPlace> stored_window_place(Prefs& prefs) {
+  WindowPlace p{prefs.get(kWindowXKey), prefs.get(kWindowYKey), prefs.get(kWindowWidthKey),
+                prefs.get(kWindowHeightKey)};
+  if (p.width < kMinWindowWidth || p.height < kMinWindowHeight) return std::nullopt;
+  const long cx = static_cast<long>(p.x) + p.width / 2, cy = static_cast<long>(p.y) + p.height / 2;
+  for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
+    SDL_Rect b;
+    if (SDL_GetDisplayUsableBounds(d, &b) != 0 || b.w <= 0 || b.h <= 0) continue;
+    if (cx < b.x || cx >= static_cast<long>(b.x) + b.w || cy < b.y ||
+        cy >= static_cast<long>(b.y) + b.h || p.width > b.w || p.height > b.h)
+      continue;
+    p.x = std::clamp(p.x, b.x, b.x + b.w - p.width);
+    p.y = std::clamp(p.y, b.y, b.y + b.h - p.height);
+    return p;
+  }
+  return std::nullopt;
+}
 }  // namespace
 
 App::App(Options options) : options_(std::move(options)), ui_(std::make_unique<UiState>()) {
@@ -161,7 +185,22 @@ App::App(Options options) : options_(std::move(options)), ui_(std::make_unique<U
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   // The event queue, also headless: synthetic events (a test's controller) go through it.
   SDL_Init(SDL_INIT_EVENTS);
+  std::string store = options_.store_path;
+  if (store.empty()) {
+    const std::string dir = data_home_dir();
+    if (!dir.empty()) store = join_path(dir, options_.store_file);
+  }
+  if (store.empty()) warn("no folder of our own to keep progress in; it is kept for this run only");
+  prefs_ = store.empty() ? make_memory_prefs() : open_sqlite_prefs(store);
+  std::optional<WindowPlace> place;
   if (!options_.headless && options_.width == 0) {
+    SDL_InitSubSystem(SDL_INIT_VIDEO);
+    place = stored_window_place(*prefs_);
+  }
+  if (place) {
+    options_.width = place->width;
+    options_.height = place->height;
+  } else if (!options_.headless && options_.width == 0) {
     // A window of the canvas's shape, at most its size and 85 % of the display's height.
     SDL_InitSubSystem(SDL_INIT_VIDEO);
     SDL_DisplayMode mode;
@@ -177,7 +216,7 @@ App::App(Options options) : options_(std::move(options)), ui_(std::make_unique<U
     canvas = {static_cast<float>(options_.width), static_cast<float>(options_.height)};
   std::string error;
   renderer_ = Renderer::create(options_.headless, options_.width, options_.height, options_.title,
-                               options_.data_dir, options_.fonts, error);
+                               options_.data_dir, options_.fonts, error, place ? &*place : nullptr);
   if (!renderer_) {
     // Without a display the game can still run its logic; the caller decides whether to go on.
     display_error_ = error;
@@ -186,13 +225,6 @@ App::App(Options options) : options_(std::move(options)), ui_(std::make_unique<U
                                  options_.fonts, again);
   }
   renderer_->set_canvas(canvas);
-  std::string store = options_.store_path;
-  if (store.empty()) {
-    const std::string dir = data_home_dir();
-    if (!dir.empty()) store = join_path(dir, options_.store_file);
-  }
-  if (store.empty()) warn("no folder of our own to keep progress in; it is kept for this run only");
-  prefs_ = store.empty() ? make_memory_prefs() : open_sqlite_prefs(store);
   audio_ = options_.headless || !display_error_.empty() ? make_null_audio() : make_sdl_audio();
   resources_ = std::make_unique<Resources>(options_.data_dir, *audio_);
   if (!options_.headless && display_error_.empty() && !options_.icon.empty())
@@ -208,6 +240,16 @@ App::App(Options options) : options_(std::move(options)), ui_(std::make_unique<U
 }
 
 App::~App() {
+  if (renderer_) {
+    if (auto p = renderer_->window_place()) window_place_ = p;
+  }
+  if (window_place_ && prefs_) {
+    const WindowPlace& p = *window_place_;
+    prefs_->set_many({{std::string(kWindowXKey), p.x},
+                      {std::string(kWindowYKey), p.y},
+                      {std::string(kWindowWidthKey), p.width},
+                      {std::string(kWindowHeightKey), p.height}});
+  }
   routines_.clear();
   scene_.reset();
   renderer_.reset();

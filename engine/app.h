@@ -216,6 +216,7 @@ class App {
   bool failed_ = false;
   std::uint64_t last_counter_ = 0;
   std::string display_error_;
+  std::optional<WindowPlace> window_place_;  // the plain window's last, kept for the next run
   std::string last_notice_;
   std::string save_problem_;  // the store's, as last told to the player
 };

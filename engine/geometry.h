@@ -38,4 +38,10 @@ inline float smoothstep01(float u) {
   return u * u * (3 - 2 * u);
 }
 
+// A window's place on the desktop: its top-left corner and its size, in the desktop's pixels.
+struct WindowPlace {
+  int x = 0, y = 0, width = 0, height = 0;
+  bool operator==(const WindowPlace&) const = default;
+};
+
 }  // namespace engine

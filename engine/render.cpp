@@ -474,6 +474,21 @@ class SdlRenderer final : public Renderer {
     if (window_) SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     full_next_ = true;
   }
+  std::optional<WindowPlace> window_place() const override {
+    constexpr Uint32 kNotPlain =
+        SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN;
+    if (!window_ || (SDL_GetWindowFlags(window_) & kNotPlain) != 0) return std::nullopt;
+    WindowPlace p;
+    SDL_GetWindowPosition(window_, &p.x, &p.y);
+    SDL_GetWindowSize(window_, &p.width, &p.height);
+    // A new window is placed by its frame's corner: the window manager's borders count.
+    int top = 0, left = 0;
+    if (SDL_GetWindowBordersSize(window_, &top, &left, nullptr, nullptr) == 0) {
+      p.x -= left;
+      p.y -= top;
+    }
+    return p;
+  }
   void set_icon(const std::string& png) override {
     if (!window_) return;
     SDL_Surface* icon = IMG_Load(png.c_str());
@@ -1219,7 +1234,8 @@ bool draws_on_the_cpu(SDL_Renderer* r) {
 
 std::unique_ptr<Renderer> Renderer::create(bool headless, int width, int height,
                                            const std::string& title, const std::string& data_dir,
-                                           const FontList& fonts, std::string& error) {
+                                           const FontList& fonts, std::string& error,
+                                           const WindowPlace* at) {
   if (TTF_WasInit() == 0 && TTF_Init() != 0) {
     error = std::string("cannot start the font engine: ") + TTF_GetError();
     return nullptr;
@@ -1252,8 +1268,9 @@ std::unique_ptr<Renderer> Renderer::create(bool headless, int width, int height,
     return nullptr;
   }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-  SDL_Window* w = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  SDL_Window* w = SDL_CreateWindow(title.c_str(), at ? at->x : SDL_WINDOWPOS_CENTERED,
+                                   at ? at->y : SDL_WINDOWPOS_CENTERED, width, height,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!w) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     return nullptr;
@@ -1279,6 +1296,9 @@ std::unique_ptr<Renderer> Renderer::create(bool headless, int width, int height,
     SDL_DestroyWindow(w);
     return nullptr;
   }
+  // A renderer may make the window anew (for OpenGL), and on X11 the new one carries no
+  // minimum: it is given again.
+  SDL_SetWindowMinimumSize(w, kMinWindowWidth, kMinWindowHeight);
   return std::make_unique<SdlRenderer>(w, nullptr, r, data_dir, fonts);
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,10 +39,12 @@ std::string system_font(const char* family, bool bold);
 
 class Renderer {
  public:
-  // headless: offscreen canvas of width x height pixels. Otherwise a resizable window.
+  // headless: offscreen canvas of width x height pixels. Otherwise a resizable window of that
+  // size, at `at`'s corner when given, else centred.
   static std::unique_ptr<Renderer> create(bool headless, int width, int height,
                                           const std::string& title, const std::string& data_dir,
-                                          const FontList& fonts, std::string& error);
+                                          const FontList& fonts, std::string& error,
+                                          const WindowPlace* at = nullptr);
   virtual ~Renderer() = default;
 
   // Draws the frame. Only the screen rectangles whose objects changed since the last frame
@@ -60,6 +63,8 @@ class Renderer {
   virtual int width() const = 0;
   virtual int height() const = 0;
   virtual void set_fullscreen(bool on) = 0;  // the window's desktop fullscreen, letterboxed
+  // The window's place while it is a plain window (not full screen, maximised or minimised).
+  virtual std::optional<WindowPlace> window_place() const { return std::nullopt; }
   virtual void set_icon(const std::string& png) = 0;
   virtual void forget(const Object* o) = 0;  // cached textures of an object that goes away
   virtual void forget_all() = 0;

@@ -24,6 +24,8 @@ void App::gather_input() {
           e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
           e.window.event == SDL_WINDOWEVENT_RESTORED)
         renderer_->redraw_all();
+      if (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        if (auto p = renderer_->window_place()) window_place_ = p;
     } else if (e.type == SDL_MOUSEWHEEL) {
       int mx = 0, my = 0;
       SDL_GetMouseState(&mx, &my);

@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-core xdg-utils
   tesseract-ocr
+  xvfb x11-utils xdotool
 )
 
 missing=()
