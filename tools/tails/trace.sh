@@ -1,0 +1,128 @@
+#!/usr/bin/env bash
+# Traces the airlines' tail symbols (90 px pictures) to vector pictures, one path per colour, so
+# that the question pictures stay sharp when drawn far larger than their sources. Each tail's
+# settings come from tails.tsv beside this script: its code, the collection's folder it is read
+# from (flightaware_logos, radarbox_logos), its colours (how many, or a list: #RRGGBB,#RRGGBB),
+# a crop of the source (WxH+X+Y, or -) and a treatment (or -):
+#   recolour=FROM>TO[,FROM>TO]  paints one colour of the tail with another (covers letters in the
+#                               badge's own colour)
+#   fill=COLOUR                 fills the holes of the tail (letters cut out of it) with a colour
+# It writes OUT_DIR/tails/<code>.svg, and copies the airline's banner with its name (the answer
+# picture's source, radarbox_banners) to OUT_DIR/banners/<code>.png, at most 512 px wide.
+# Needs ImageMagick and potrace. Rerun after changing tails.tsv:
+#   tools/tails/trace.sh AIRLINE_LOGOS_DIR packs/brands/sources/airline-logos [CODE...]
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+[ $# -ge 2 ] || { echo "usage: $0 AIRLINE_LOGOS_DIR OUT_DIR [CODE...]" >&2; exit 2; }
+src_dir=$1
+out_dir=$2
+shift 2
+for tool in convert potrace; do
+  command -v "$tool" >/dev/null || { echo "$0: needs $tool" >&2; exit 1; }
+done
+mkdir -p "$out_dir/tails" "$out_dir/banners"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+scale=8 # tracing resolution: source pixels to traced pixels
+
+trace_one() {
+  local code=$1 folder=$2 colours=$3 crop=$4 treatment=$5
+  local src="$src_dir/$folder/$code.png" t="$work/$code"
+  [ -f "$src" ] || { echo "$0: no tail symbol for $code" >&2; return 1; }
+  mkdir -p "$t"
+
+  local cropping=()
+  [ "$crop" != "-" ] && cropping=(-crop "$crop" +repage)
+  # Cut to the opaque part (an opaque tile stays whole), with a little room around it.
+  convert "$src" -alpha set "${cropping[@]}" +repage PNG32:"$t/cut.png"
+  local box
+  box=$(convert "$t/cut.png" -alpha extract -threshold 50% -bordercolor black -border 1 -trim \
+    -format '%wx%h+%[fx:page.x-1]+%[fx:page.y-1]' info:)
+  convert "$t/cut.png" -crop "$box" +repage -bordercolor none -border 2 PNG32:"$t/src.png"
+
+  # The tail's main colours, most used first: the given ones, or its opaque pixels quantised.
+  if [[ "$colours" == \#* ]]; then
+    tr , '\n' <<<"$colours" >"$t/palette"
+  else
+    convert "$t/src.png" -depth 8 txt:- |
+      awk -F'[(),]+' 'NR > 1 && $6 >= 128 { px[n++] = $3 " " $4 " " $5 }
+        END { print "P3\n" n " 1\n255"; for (i = 0; i < n; i++) print px[i] }' >"$t/opaque.ppm"
+    convert "$t/opaque.ppm" +dither -colors "$colours" -depth 8 -format '%c' histogram:info:- |
+      sort -rn | sed -E 's/.*(#[0-9A-F]{6}).*/\1/' >"$t/palette"
+  fi
+  local palette_args=() c
+  while read -r c; do palette_args+=(xc:"$c"); done <"$t/palette"
+  convert "${palette_args[@]}" +append "$t/palette.png"
+
+  # Drawn large, each pixel takes the nearest main colour; the silhouette is the alpha above half.
+  local w h
+  read -r w h < <(identify -format '%w %h\n' "$t/src.png")
+  convert "$t/src.png" -filter Catrom -resize "$((w * scale))x$((h * scale))" "$t/up.png"
+  convert "$t/up.png" -alpha off +dither -remap "$t/palette.png" "$t/rgb.png"
+  convert "$t/up.png" -alpha extract -threshold 50% "$t/alpha.png"
+
+  case "$treatment" in
+  recolour=*)
+    local pair from to
+    IFS=, read -ra pairs <<<"${treatment#recolour=}"
+    for pair in "${pairs[@]}"; do
+      from=${pair%%>*}
+      to=${pair#*>}
+      convert "$t/rgb.png" -fuzz 25% -fill "$to" -opaque "$from" +dither -remap "$t/palette.png" \
+        "$t/rgb.png"
+    done
+    ;;
+  fill=*)
+    local size="$((w * scale))x$((h * scale))"
+    convert "$t/alpha.png" -fill gray50 -draw 'color 0,0 floodfill' -fill white -opaque black \
+      -fill black -opaque gray50 "$t/filled.png"
+    convert "$t/filled.png" "$t/alpha.png" -compose difference -composite "$t/holes.png"
+    convert "$t/rgb.png" -size "$size" xc:"${treatment#fill=}" "$t/holes.png" -composite \
+      +dither -remap "$t/palette.png" "$t/rgb.png"
+    cp "$t/filled.png" "$t/alpha.png"
+    ;;
+  -) ;;
+  *) echo "$0: $code: unknown treatment $treatment" >&2; return 1 ;;
+  esac
+
+  # One layer a colour, the most used at the bottom; each layer also covers the area of the
+  # layers above it, so no seam shows between colours.
+  mapfile -t cols <"$t/palette"
+  local n=${#cols[@]} i
+  convert -size "$((w * scale))x$((h * scale))" xc:black "$t/cum.png"
+  for ((i = n - 1; i >= 0; i--)); do
+    convert "$t/rgb.png" +transparent "${cols[$i]}" -alpha extract "$t/m.png"
+    convert "$t/cum.png" "$t/m.png" -compose lighten -composite "$t/cum.png"
+    convert "$t/cum.png" "$t/alpha.png" -compose darken -composite -negate "$t/layer$i.pbm"
+    potrace "$t/layer$i.pbm" -s --flat -t 40 -a 1.0 -O 0.4 -C "${cols[$i]}" -o "$t/layer$i.svg"
+  done
+
+  {
+    printf '<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d">\n' \
+      "$((w * scale))" "$((h * scale))" "$((w * scale))" "$((h * scale))"
+    for ((i = 0; i < n; i++)); do
+      sed -n '/<g /,/<\/g>/p' "$t/layer$i.svg"
+    done
+    printf '</svg>\n'
+  } >"$out_dir/tails/$code.svg"
+
+  local banner="$src_dir/radarbox_banners/$code.png"
+  [ -f "$banner" ] || { echo "$0: no banner for $code" >&2; return 1; }
+  if [ "$(identify -format '%w' "$banner")" -gt 512 ]; then
+    convert "$banner" -resize '512x>' -strip -define png:exclude-chunks=date,time \
+      "$out_dir/banners/$code.png"
+  else
+    cp "$banner" "$out_dir/banners/$code.png"
+  fi
+  echo "$code: ${cols[*]}"
+}
+
+while IFS=$'\t' read -r code folder colours crop treatment _; do
+  [[ -z "$code" || "$code" == \#* ]] && continue
+  if [ $# -gt 0 ]; then
+    [[ " $* " == *" $code "* ]] || continue
+  fi
+  trace_one "$code" "$folder" "$colours" "$crop" "$treatment"
+done <"$here/tails.tsv"
