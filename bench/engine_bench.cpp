@@ -2,6 +2,7 @@
 // memory, and the time from process start to the first frame of the quiz scene.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
+#include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -78,16 +79,46 @@ void BM_BusySceneFrame(benchmark::State& state) {
 BENCHMARK(BM_IdleSceneFrame)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BusySceneFrame)->Arg(400)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
+// One write, on disk when flush() returns.
 void BM_StoreSet(benchmark::State& state) {
   std::string path = temp_path("set.sqlite3");
   {
     auto prefs = engine::open_sqlite_prefs(path);
     int v = 0;
-    for (auto _ : state) prefs->set("GmTyp1LevelNum1", ++v);
+    for (auto _ : state) {
+      prefs->set("GmTyp1LevelNum1", ++v);
+      prefs->flush();
+    }
   }
   std::filesystem::remove(path);
 }
 BENCHMARK(BM_StoreSet)->Unit(benchmark::kMicrosecond);
+
+// What a frame pays for a solved level while another program holds the store's write lock:
+// the set returns and the write waits for the lock.
+void BM_StoreSetWhileLocked(benchmark::State& state) {
+  std::string path = temp_path("locked.sqlite3");
+  {
+    auto prefs = engine::open_sqlite_prefs(path);
+    prefs->set("GmTyp1LevelNum1", 0);
+    prefs->flush();
+    sqlite3* other = nullptr;
+    sqlite3_open(path.c_str(), &other);
+    sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    double worst = 0;
+    int level = 0;
+    for (auto _ : state) {
+      const auto t0 = Clock::now();
+      prefs->set_bits("GmTyp1LevelNum1", 1 << (1 + level++ % 30));
+      worst = std::max(worst, std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    }
+    state.counters["worst_ms"] = worst;
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+  }
+  std::filesystem::remove(path);
+}
+BENCHMARK(BM_StoreSetWhileLocked)->Unit(benchmark::kMicrosecond);
 
 void BM_StoreGet(benchmark::State& state) {
   std::string path = temp_path("get.sqlite3");

@@ -1,5 +1,6 @@
-// The desktop preference store: one SQLite file (WAL journal, synchronous=FULL), every set
-// committed before it returns, with a write-through cache so that get() never touches the disk.
+// The desktop preference store: one SQLite file (WAL journal, synchronous=FULL) and a cache, so
+// that get() never touches the disk; sets land in the cache at once and are written in order by
+// a thread of the store's own (see Writer).
 // Several programs may share the file: set_bits() merges with what the file holds when it lands,
 // and refresh() reads the file again once another connection has committed to it.
 //
@@ -14,12 +15,17 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <filesystem>
 #include <limits>
 #include <map>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <system_error>
+#include <thread>
 
 #include "services.h"
 
@@ -150,10 +156,229 @@ std::string MoveAside(const std::string& path) {
   return {};
 }
 
+bool IsBusyCode(int rc) {
+  const int primary = rc & 0xff;
+  return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+using Cache = std::map<std::string, int, std::less<>>;
+
+// Writes the store on a thread of its own, through a connection of its own, so that no set
+// waits for the disk or for another program's lock. Writes queue in order; everything queued
+// so far lands in one transaction. While another program holds the file's write lock the
+// writes wait and are tried again until they land; one that fails otherwise (a full disk) is
+// tried again with the next write. What is queued at the end is written before the writer
+// stops, waiting for a lock at most kQuitWait.
+class Writer {
+ public:
+  static std::unique_ptr<Writer> open(const std::string& path, std::string* cause) {
+    auto writer = std::unique_ptr<Writer>(new Writer(path));
+    if (!writer->connect()) {
+      *cause = Cause(writer->db_);
+      return nullptr;
+    }
+    writer->thread_ = std::thread([w = writer.get()] { w->run(); });
+    return writer;
+  }
+
+  ~Writer() {
+    if (thread_.joinable()) {
+      {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+      }
+      changed_.notify_all();
+      thread_.join();
+    }
+    for (sqlite3_stmt** stmt : {&upsert_, &merge_, &begin_, &commit_, &rollback_}) {
+      sqlite3_finalize(*stmt);
+      *stmt = nullptr;
+    }
+    sqlite3_close_v2(db_);
+  }
+  Writer(const Writer&) = delete;
+  Writer& operator=(const Writer&) = delete;
+
+  // Adds writes after those queued, in order; a plain set of a key makes the earlier queued
+  // writes of that key moot.
+  void queue(std::vector<Write> writes) {
+    {
+      std::lock_guard lock(mutex_);
+      for (Write& w : writes) {
+        if (!w.merge) std::erase_if(pending_, [&](const Write& p) { return p.key == w.key; });
+        pending_.push_back(std::move(w));
+      }
+      stalled_ = false;
+    }
+    changed_.notify_all();
+  }
+
+  // Waits until every write queued so far has landed, or has failed and waits for the next.
+  void flush() {
+    std::unique_lock lock(mutex_);
+    done_.wait(lock,
+               [&] { return (pending_.empty() && in_flight_.empty()) || stalled_ || ended_; });
+  }
+
+  // Reads values with `read` while no write lands, then lays the writes not yet on disk over
+  // them, in order: the cache then holds the file's values and this program's writes.
+  bool reread(const std::function<bool(Cache&)>& read, Cache* out) {
+    std::lock_guard lock(mutex_);
+    Cache fresh;
+    if (!read(fresh)) return false;
+    for (const Write& w : in_flight_) Apply(fresh[w.key], w);
+    for (const Write& w : pending_) Apply(fresh[w.key], w);
+    *out = std::move(fresh);
+    return true;
+  }
+
+  std::string problem() const {
+    std::lock_guard lock(mutex_);
+    return problem_;
+  }
+
+ private:
+  static constexpr auto kRetryPause = std::chrono::milliseconds(50);
+  static constexpr auto kLockedWarning = std::chrono::milliseconds(kBusyTimeoutMs);
+  static constexpr auto kQuitWait = std::chrono::seconds(5);
+
+  explicit Writer(std::string path) : path_(std::move(path)) {}
+
+  bool connect() {
+    if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+      return false;
+    sqlite3_extended_result_codes(db_, 1);
+    // Short waits for the lock, so that the writer notices a quit between tries.
+    sqlite3_busy_timeout(db_, 100);
+    return sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr) == SQLITE_OK &&
+           prepare(
+               "INSERT INTO prefs (key, value) VALUES (?1, ?2) "
+               "ON CONFLICT (key) DO UPDATE SET value = excluded.value",
+               &upsert_) &&
+           prepare(
+               "INSERT INTO prefs (key, value) VALUES (?1, ?2) "
+               "ON CONFLICT (key) DO UPDATE SET value = (CASE typeof(value) WHEN 'integer' "
+               "THEN value ELSE 0 END) | excluded.value",
+               &merge_) &&
+           prepare("BEGIN IMMEDIATE", &begin_) && prepare("COMMIT", &commit_) &&
+           prepare("ROLLBACK", &rollback_);
+  }
+
+  bool prepare(const char* sql, sqlite3_stmt** stmt) {
+    return sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr) == SQLITE_OK;
+  }
+
+  int step_once(sqlite3_stmt* stmt) {
+    const int rc = sqlite3_step(stmt);
+    sqlite3_reset(stmt);
+    return rc == SQLITE_ROW ? SQLITE_DONE : rc;
+  }
+
+  int write(const Write& w) {
+    sqlite3_stmt* stmt = w.merge ? merge_ : upsert_;
+    sqlite3_bind_text(stmt, 1, w.key.data(), static_cast<int>(w.key.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int(stmt, 2, w.value);
+    const int rc = step_once(stmt);
+    sqlite3_clear_bindings(stmt);
+    return rc;
+  }
+
+  // Writes `writes` in one transaction: all of them land or none does. SQLite's code, and the
+  // reason when it failed.
+  int write_all(const std::vector<Write>& writes, std::string* why) {
+    int rc = step_once(begin_);
+    for (std::size_t i = 0; rc == SQLITE_DONE && i < writes.size(); ++i) rc = write(writes[i]);
+    if (rc == SQLITE_DONE) rc = step_once(commit_);
+    if (rc == SQLITE_DONE) return SQLITE_OK;
+    // The reason is read before the rollback, which would reset it.
+    *why = Cause(db_);
+    if (!sqlite3_get_autocommit(db_)) step_once(rollback_);
+    return rc == SQLITE_OK ? SQLITE_ERROR : rc;
+  }
+
+  void run() {
+    using Clock = std::chrono::steady_clock;
+    std::optional<Clock::time_point> locked_since, quit_by;
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      changed_.wait(lock, [&] { return stop_ || (!pending_.empty() && !stalled_); });
+      if (stop_ && !quit_by) quit_by = Clock::now() + kQuitWait;
+      if (pending_.empty() || stalled_) break;  // quitting, with nothing left to try
+      in_flight_ = std::move(pending_);
+      pending_.clear();
+      lock.unlock();
+      std::string why;
+      const int rc = write_all(in_flight_, &why);
+      lock.lock();
+      if (rc == SQLITE_OK) {
+        in_flight_.clear();
+        problem_.clear();
+        warned_ = false;
+        locked_since.reset();
+        done_.notify_all();
+        continue;
+      }
+      pending_.insert(pending_.begin(), in_flight_.begin(), in_flight_.end());
+      in_flight_.clear();
+      const auto now = Clock::now();
+      if (IsBusyCode(rc)) {
+        if (!locked_since) locked_since = now;
+        if (quit_by && now >= *quit_by) {
+          warn(std::to_string(pending_.size()) + " change" + (pending_.size() == 1 ? "" : "s") +
+               " to the preference store " + path_ +
+               " could not be saved: another program kept it locked");
+          break;
+        }
+        if (!warned_locked_ && now - *locked_since >= kLockedWarning) {
+          warn("the preference store " + path_ +
+               " is locked by another program; changes are saved once it lets go");
+          warned_locked_ = true;
+        }
+        changed_.wait_for(lock, kRetryPause, [&] { return stop_ && !quit_by; });
+        continue;
+      }
+      if (!warned_) {
+        warn("cannot write the preference store " + path_ + " (" + why +
+             "); changes are kept for this run only");
+        warned_ = true;
+      }
+      problem_ = why;
+      stalled_ = true;
+      done_.notify_all();
+    }
+    ended_ = true;
+    done_.notify_all();
+  }
+
+  const std::string path_;
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* upsert_ = nullptr;
+  sqlite3_stmt* merge_ = nullptr;
+  sqlite3_stmt* begin_ = nullptr;
+  sqlite3_stmt* commit_ = nullptr;
+  sqlite3_stmt* rollback_ = nullptr;
+  std::thread thread_;
+
+  mutable std::mutex mutex_;         // guards everything below
+  std::condition_variable changed_;  // a write was queued, or the writer is to stop
+  std::condition_variable done_;     // writes landed or failed
+  std::vector<Write> pending_;       // queued, in order
+  std::vector<Write> in_flight_;     // being written now
+  bool stalled_ = false;             // the last try failed; the next write tries again
+  bool stop_ = false;
+  bool ended_ = false;
+  bool warned_ = false;
+  bool warned_locked_ = false;
+  std::string problem_;  // why values are not saved now
+};
+
 class SqlitePrefs final : public Prefs {
  public:
   explicit SqlitePrefs(std::string path) : path_(std::move(path)) {}
-  ~SqlitePrefs() override { close(); }
+  ~SqlitePrefs() override {
+    writer_.reset();  // writes what is queued
+    close();
+  }
   SqlitePrefs(const SqlitePrefs&) = delete;
   SqlitePrefs& operator=(const SqlitePrefs&) = delete;
 
@@ -182,18 +407,10 @@ class SqlitePrefs final : public Prefs {
     }
     set_aside_odd_values();
     if (!load_cache()) return fail(Opened::kDamaged);
-    if (!prepare("INSERT INTO prefs (key, value) VALUES (?1, ?2) "
-                 "ON CONFLICT (key) DO UPDATE SET value = excluded.value",
-                 &upsert_) ||
-        !prepare("INSERT INTO prefs (key, value) VALUES (?1, ?2) "
-                 "ON CONFLICT (key) DO UPDATE SET value = (CASE typeof(value) WHEN 'integer' "
-                 "THEN value ELSE 0 END) | excluded.value",
-                 &merge_) ||
-        !prepare("BEGIN IMMEDIATE", &begin_) || !prepare("COMMIT", &commit_) ||
-        !prepare("ROLLBACK", &rollback_) || !prepare("PRAGMA data_version", &data_version_)) {
+    if (!prepare("PRAGMA data_version", &data_version_) || !data_version(&seen_version_))
       return fail(Opened::kUnavailable);
-    }
-    data_version(&seen_version_);
+    writer_ = Writer::open(path_, &cause_);
+    if (!writer_) return fail(Opened::kUnavailable);
     return Opened::kOk;
   }
 
@@ -218,7 +435,7 @@ class SqlitePrefs final : public Prefs {
   }
 
   // Why values set now will not outlast the run; empty while they are saved.
-  std::string save_problem() const override { return problem_; }
+  std::string save_problem() const override { return writer_ ? writer_->problem() : problem_; }
   const std::string& cause() const { return cause_; }
   void set_problem(std::string why) { problem_ = std::move(why); }
 
@@ -248,18 +465,21 @@ class SqlitePrefs final : public Prefs {
 
   std::vector<std::pair<std::string, int>> all() override { return {cache_.begin(), cache_.end()}; }
 
-  // Reads the table again when another connection has committed since the last look, and lays
-  // the writes not yet on disk over it.
+  // Reads the table again when another connection (the writer's too) has committed since the
+  // last look, with the writes not yet on disk laid over it.
   bool refresh() override {
-    if (db_ == nullptr) return false;
+    if (!writer_) return false;
     sqlite3_int64 version = 0;
     if (!data_version(&version) || version == seen_version_) return false;
-    std::map<std::string, int, std::less<>> fresh;
-    if (!ReadRows(db_, "SELECT key, value FROM prefs", fresh)) return false;
-    for (const Write& w : pending_) Apply(fresh[w.key], w);
-    cache_ = std::move(fresh);
-    seen_version_ = version;
-    return true;
+    const bool read = writer_->reread(
+        [&](Cache& fresh) { return ReadRows(db_, "SELECT key, value FROM prefs", fresh); },
+        &cache_);
+    if (read) seen_version_ = version;
+    return read;
+  }
+
+  void flush() override {
+    if (writer_) writer_->flush();
   }
 
  private:
@@ -317,7 +537,7 @@ class SqlitePrefs final : public Prefs {
   }
 
   void close() {
-    for (sqlite3_stmt** stmt : {&upsert_, &merge_, &begin_, &commit_, &rollback_, &data_version_}) {
+    for (sqlite3_stmt** stmt : {&data_version_}) {
       sqlite3_finalize(*stmt);
       *stmt = nullptr;
     }
@@ -361,12 +581,6 @@ class SqlitePrefs final : public Prefs {
     }
   }
 
-  bool step_once(sqlite3_stmt* stmt) {
-    const int rc = sqlite3_step(stmt);
-    sqlite3_reset(stmt);
-    return rc == SQLITE_DONE || rc == SQLITE_ROW;
-  }
-
   bool data_version(sqlite3_int64* version) {
     const bool ok = sqlite3_step(data_version_) == SQLITE_ROW;
     if (ok) *version = sqlite3_column_int64(data_version_, 0);
@@ -374,68 +588,21 @@ class SqlitePrefs final : public Prefs {
     return ok;
   }
 
-  bool write(const Write& w) {
-    sqlite3_stmt* stmt = w.merge ? merge_ : upsert_;
-    sqlite3_bind_text(stmt, 1, w.key.data(), static_cast<int>(w.key.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_int(stmt, 2, w.value);
-    const bool ok = step_once(stmt);
-    sqlite3_clear_bindings(stmt);
-    return ok;
-  }
-
-  // Adds writes after those not yet on disk, in order; a plain set of a key makes the earlier
-  // writes of that key moot.
+  // Writes go to the writer; without one (a store read without writing, or none) the cache
+  // alone holds them.
   void queue(std::vector<Write> writes) {
-    for (Write& w : writes) {
-      if (!w.merge) std::erase_if(pending_, [&](const Write& p) { return p.key == w.key; });
-      pending_.push_back(std::move(w));
-    }
-    write_pending();
-  }
-
-  // Writes every write not yet on disk in one transaction: all of them land or none does.
-  void write_pending() {
-    if (db_ == nullptr) return;
-    bool ok = step_once(begin_);
-    if (ok) {
-      for (const Write& w : pending_) {
-        ok = write(w);
-        if (!ok) break;
-      }
-    }
-    if (ok) ok = step_once(commit_);
-    if (!ok) {
-      // The reason is read before the rollback, which would reset it.
-      const std::string why = Cause(db_);
-      if (!sqlite3_get_autocommit(db_)) step_once(rollback_);
-      if (!warned_) {
-        warn("cannot write the preference store " + path_ + " (" + why +
-             "); changes are kept for this run only");
-        warned_ = true;
-      }
-      problem_ = why;
-      return;
-    }
-    pending_.clear();
-    warned_ = false;
-    problem_.clear();
+    if (writer_) writer_->queue(std::move(writes));
   }
 
   std::string path_;
-  sqlite3* db_ = nullptr;
-  sqlite3_stmt* upsert_ = nullptr;
-  sqlite3_stmt* merge_ = nullptr;
-  sqlite3_stmt* begin_ = nullptr;
-  sqlite3_stmt* commit_ = nullptr;
-  sqlite3_stmt* rollback_ = nullptr;
+  sqlite3* db_ = nullptr;  // reads; the writer has its own connection
   sqlite3_stmt* data_version_ = nullptr;
   sqlite3_int64 seen_version_ = 0;  // data_version when the cache was last read
-  std::map<std::string, int, std::less<>> cache_;
-  std::vector<Write> pending_;  // in the cache but not yet on disk, in order
-  bool warned_ = false;
+  Cache cache_;
+  std::unique_ptr<Writer> writer_;  // none when the store is not written
   bool has_table_ = false;
   std::string cause_;    // why the open failed
-  std::string problem_;  // why values are not saved now
+  std::string problem_;  // why values are not saved, when there is no writer
 };
 
 }  // namespace

@@ -15,7 +15,8 @@
 
 namespace engine {
 
-// 32-bit integers under text keys; a missing key reads 0. Every set lands at once.
+// 32-bit integers under text keys; a missing key reads 0. A set reads back at once and lands
+// whole, after the sets before it.
 class Prefs {
  public:
   virtual ~Prefs() = default;

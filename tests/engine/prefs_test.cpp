@@ -15,6 +15,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "engine/services.h"
 
@@ -245,8 +246,9 @@ TEST_F(PrefsTest, AStoreThatCannotBeWrittenIsReadAndTheReasonGiven) {
   EXPECT_EQ(engine::open_sqlite_prefs(path_.string())->get("Solved"), 31) << "nothing was written";
 }
 
-// A process killed right after a write returns must find that write on the next start.
-TEST_F(PrefsTest, WriteSurvivesKillRightAfterItReturns) {
+// A process killed right after its writes have landed (flush() returned) finds them all on
+// the next start.
+TEST_F(PrefsTest, WritesThatLandedSurviveAKill) {
   struct Case {
     const char* how;
     std::function<void(engine::Prefs&)> write;
@@ -270,6 +272,7 @@ TEST_F(PrefsTest, WriteSurvivesKillRightAfterItReturns) {
       auto prefs = engine::open_sqlite_prefs(path_.string());
       for (int i = 0; i < 20; ++i) prefs->set("Loop" + std::to_string(i), i);
       c.write(*prefs);
+      prefs->flush();
       raise(SIGKILL);
       return 0;
     });
@@ -280,6 +283,83 @@ TEST_F(PrefsTest, WriteSurvivesKillRightAfterItReturns) {
     EXPECT_EQ(prefs->get("GmTyp2LevelNum3"), 524286);
     for (int i = 0; i < 20; ++i) EXPECT_EQ(prefs->get("Loop" + std::to_string(i)), i);
   }
+}
+
+// A process killed while its writes are still queued loses only writes that had not landed,
+// and those from the last one that did: what the file holds is the writes up to some point,
+// in order.
+TEST_F(PrefsTest, AKillWhileWritesAreQueuedKeepsThemInOrderUpToAPoint) {
+  const int status = RunInChild({}, [&] {
+    auto prefs = engine::open_sqlite_prefs(path_.string());
+    prefs->set("Earlier", 1);
+    prefs->flush();
+    for (int i = 0; i < 3000; ++i) {
+      prefs->set("Step" + std::to_string(i), i + 1);
+      prefs->set("Last", i + 1);
+      if (i % 500 == 0) usleep(2000);  // lets some of them land
+    }
+    raise(SIGKILL);
+    return 0;
+  });
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+
+  EXPECT_EQ(Query(path_, "PRAGMA integrity_check"), "ok");
+  auto prefs = engine::open_sqlite_prefs(path_.string());
+  EXPECT_EQ(prefs->get("Earlier"), 1);
+  int landed = 0;
+  while (landed < 3000 && prefs->get("Step" + std::to_string(landed)) == landed + 1) ++landed;
+  EXPECT_EQ(prefs->all().size(), landed == 0 ? 1u : static_cast<std::size_t>(landed) + 2)
+      << "a later write landed without an earlier one";
+  const int last = prefs->get("Last");  // the kill may fall between a step and its "Last"
+  EXPECT_TRUE(last == landed || last == landed - 1) << last << " after " << landed << " steps";
+}
+
+// While another program holds the file's write lock, sets return at once and read back, and
+// no problem is reported; they land in order once the lock is let go, also when the program
+// quits while it is still held.
+TEST_F(PrefsTest, SetsWaitForAnotherProgramsLockAndLandInOrder) {
+  auto prefs = engine::open_sqlite_prefs(path_.string());
+  prefs->set_many({{"Theme", 1}, {"Solved", 1}});
+  prefs->flush();
+  prefs->refresh();
+
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(path_.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  testing::internal::CaptureStderr();
+  prefs->set("Theme", 2);
+  prefs->set_bits("Solved", 2);
+  prefs->set_many({{"Theme", 3}, {"Sound", 1}});
+  prefs->set_bits("Solved", 4);
+  EXPECT_EQ(prefs->get("Theme"), 3);
+  EXPECT_EQ(prefs->get("Solved"), 7);
+  EXPECT_EQ(prefs->save_problem(), "") << "waiting for a lock is no reason to give up";
+  EXPECT_EQ(Query(path_, "SELECT value FROM prefs WHERE key = 'Theme'"), "1");
+  EXPECT_FALSE(prefs->refresh()) << "nothing landed yet";
+  EXPECT_EQ(prefs->get("Solved"), 7);
+
+  // The other program adds a bit of its own, which the merge keeps.
+  ASSERT_EQ(sqlite3_exec(other, "UPDATE prefs SET value = value | 16 WHERE key = 'Solved'; COMMIT",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  prefs->flush();
+  EXPECT_EQ(Query(path_, "SELECT group_concat(key || '=' || value) FROM prefs"),
+            "Solved=23,Sound=1,Theme=3");
+  EXPECT_TRUE(prefs->refresh());
+  EXPECT_EQ(prefs->get("Solved"), 23);
+
+  // Quitting while the lock is held: the store waits for it before it closes.
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  prefs->set("Theme", 4);
+  std::thread let_go([&] {
+    usleep(300 * 1000);
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+  });
+  prefs.reset();
+  let_go.join();
+  sqlite3_close(other);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(Query(path_, "SELECT value FROM prefs WHERE key = 'Theme'"), "4");
 }
 
 // A batch that cannot be written whole leaves nothing of itself on disk, yet reads back in
@@ -316,6 +396,7 @@ TEST_F(PrefsTest, FailingSetsKeepValuesInMemoryAndWarnOnce) {
   const int status = RunInChild(err, [&] {
     auto prefs = engine::open_sqlite_prefs(path_.string());
     prefs->set("First", 1);
+    prefs->flush();
     LimitFileSize(static_cast<rlim_t>(fs::file_size(path_.string() + "-wal")) + 32 * 1024);
     for (int i = 0; i < 300; ++i) prefs->set("Key" + std::string(500, 'k') + std::to_string(i), i);
     for (int i = 0; i < 300; ++i)
