@@ -14,6 +14,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -163,6 +164,20 @@ bool IsBusyCode(int rc) {
 
 using Cache = std::map<std::string, int, std::less<>>;
 
+// Adds a write to queued ones, which all land in one transaction, so that they hold one write
+// per key: a set replaces an earlier write of its key, bits join it.
+void Combine(std::vector<Write>& queued, Write w) {
+  auto earlier =
+      std::find_if(queued.begin(), queued.end(), [&](const Write& q) { return q.key == w.key; });
+  if (earlier == queued.end()) {
+    queued.push_back(std::move(w));
+  } else if (w.merge) {
+    earlier->value |= w.value;
+  } else {
+    *earlier = std::move(w);
+  }
+}
+
 // Writes the store on a thread of its own, through a connection of its own, so that no set
 // waits for the disk or for another program's lock. Writes queue in order; everything queued
 // so far lands in one transaction. While another program holds the file's write lock the
@@ -199,15 +214,11 @@ class Writer {
   Writer(const Writer&) = delete;
   Writer& operator=(const Writer&) = delete;
 
-  // Adds writes after those queued, in order; a plain set of a key makes the earlier queued
-  // writes of that key moot.
+  // Adds writes after those queued, in order.
   void queue(std::vector<Write> writes) {
     {
       std::lock_guard lock(mutex_);
-      for (Write& w : writes) {
-        if (!w.merge) std::erase_if(pending_, [&](const Write& p) { return p.key == w.key; });
-        pending_.push_back(std::move(w));
-      }
+      for (Write& w : writes) Combine(pending_, std::move(w));
       stalled_ = false;
     }
     changed_.notify_all();
@@ -240,7 +251,7 @@ class Writer {
  private:
   static constexpr auto kRetryPause = std::chrono::milliseconds(50);
   static constexpr auto kLockedWarning = std::chrono::milliseconds(kBusyTimeoutMs);
-  static constexpr auto kQuitWait = std::chrono::seconds(5);
+  static constexpr auto kQuitWait = std::chrono::seconds(30);
 
   explicit Writer(std::string path) : path_(std::move(path)) {}
 
@@ -318,8 +329,10 @@ class Writer {
         done_.notify_all();
         continue;
       }
-      pending_.insert(pending_.begin(), in_flight_.begin(), in_flight_.end());
+      std::vector<Write> later = std::move(pending_);
+      pending_ = std::move(in_flight_);
       in_flight_.clear();
+      for (Write& w : later) Combine(pending_, std::move(w));
       const auto now = Clock::now();
       if (IsBusyCode(rc)) {
         if (!locked_since) locked_since = now;
@@ -329,7 +342,12 @@ class Writer {
                " could not be saved: another program kept it locked");
           break;
         }
-        if (!warned_locked_ && now - *locked_since >= kLockedWarning) {
+        if (quit_by && !warned_quitting_) {
+          warn("waiting for another program to let go of the preference store " + path_ +
+               ", to save the last changes");
+          warned_quitting_ = true;
+        }
+        if (!quit_by && !warned_locked_ && now - *locked_since >= kLockedWarning) {
           warn("the preference store " + path_ +
                " is locked by another program; changes are saved once it lets go");
           warned_locked_ = true;
@@ -369,6 +387,7 @@ class Writer {
   bool ended_ = false;
   bool warned_ = false;
   bool warned_locked_ = false;
+  bool warned_quitting_ = false;
   std::string problem_;  // why values are not saved now
 };
 
@@ -524,10 +543,18 @@ class SqlitePrefs final : public Prefs {
   // A stored value that is not a 32-bit integer (written by hand, say) reads as 0, and the next
   // write of its key replaces it: it is copied to prefs_aside first, with one warning.
   void set_aside_odd_values() {
-    if (!exec("INSERT OR REPLACE INTO prefs_aside (key, value) SELECT p.key, p.value FROM prefs p "
-              "WHERE (typeof(p.value) <> 'integer' OR p.value NOT BETWEEN -2147483648 AND "
-              "2147483647) AND NOT EXISTS "
-              "(SELECT 1 FROM prefs_aside a WHERE a.key = p.key AND a.value IS p.value)"))
+    static constexpr const char* kOdd =
+        " FROM prefs p WHERE (typeof(p.value) <> 'integer' OR p.value NOT BETWEEN -2147483648 AND "
+        "2147483647) AND NOT EXISTS "
+        "(SELECT 1 FROM prefs_aside a WHERE a.key = p.key AND a.value IS p.value)";
+    // Looked for first: the write would wait for another program's lock even when none is odd.
+    std::string odd;
+    int rc = SQLITE_OK;
+    if (!query_text(("SELECT count(*)" + std::string(kOdd)).c_str(), &odd, &rc) || odd == "0")
+      return;
+    if (!exec(("INSERT OR REPLACE INTO prefs_aside (key, value) SELECT p.key, p.value" +
+               std::string(kOdd))
+                  .c_str()))
       return;
     const int moved = sqlite3_changes(db_);
     if (moved > 0)

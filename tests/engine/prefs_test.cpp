@@ -347,9 +347,11 @@ TEST_F(PrefsTest, SetsWaitForAnotherProgramsLockAndLandInOrder) {
             "Solved=23,Sound=1,Theme=3");
   EXPECT_TRUE(prefs->refresh());
   EXPECT_EQ(prefs->get("Solved"), 23);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 
   // Quitting while the lock is held: the store waits for it before it closes.
   ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  testing::internal::CaptureStderr();
   prefs->set("Theme", 4);
   std::thread let_go([&] {
     usleep(300 * 1000);
@@ -358,7 +360,9 @@ TEST_F(PrefsTest, SetsWaitForAnotherProgramsLockAndLandInOrder) {
   prefs.reset();
   let_go.join();
   sqlite3_close(other);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  const std::string errors = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(CountLines(errors), 1) << errors;
+  EXPECT_NE(errors.find("waiting for another program to let go"), std::string::npos) << errors;
   EXPECT_EQ(Query(path_, "SELECT value FROM prefs WHERE key = 'Theme'"), "4");
 }
 
