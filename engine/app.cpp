@@ -227,6 +227,14 @@ App::App(Options options) : options_(std::move(options)), ui_(std::make_unique<U
   renderer_->set_canvas(canvas);
   audio_ = options_.headless || !display_error_.empty() ? make_null_audio() : make_sdl_audio();
   resources_ = std::make_unique<Resources>(options_.data_dir, *audio_);
+  // A sheet decoded in the background ends a rest: a routine may be waiting for it.
+  wake_event_ = SDL_RegisterEvents(1);
+  if (wake_event_ != static_cast<std::uint32_t>(-1))
+    resources_->on_decoded([type = wake_event_] {
+      SDL_Event e{};
+      e.type = type;
+      SDL_PushEvent(&e);
+    });
   if (!options_.headless && display_error_.empty() && !options_.icon.empty())
     renderer_->set_icon(join_path(options_.data_dir, options_.icon));
   // Game controllers, on a desktop: each one is opened as SDL reports it.
@@ -441,16 +449,24 @@ void App::toggle_window_fullscreen() {
 
 void App::step_frame() {
   Uint64 now = SDL_GetPerformanceCounter();
+  // After a rest the frame counts as one frame, so that what it starts moves smoothly from
+  // its first step; the time rested still passes for the clock and the notice.
+  float rested = 0;
   if (options_.headless || frame_ == 0) {
     delta_time_ = 1.0f / 60;
   } else {
     double dt = static_cast<double>(now - last_counter_) /
                 static_cast<double>(SDL_GetPerformanceFrequency());
     delta_time_ = static_cast<float>(std::min(dt, 0.1));
+    if (rested_) {
+      delta_time_ = 1.0f / 60;
+      rested = std::max(0.0f, static_cast<float>(dt) - delta_time_);
+    }
   }
+  rested_ = false;
   last_counter_ = now;
   ++frame_;
-  time_ += delta_time_;
+  time_ += delta_time_ + rested;
 
   if (!scene_started_) begin_scene();
   // What another copy of the program saved shows from this frame on.
@@ -474,7 +490,7 @@ void App::step_frame() {
 
   // Drawing
   place_highlight();
-  renderer_->tick(delta_time_);
+  renderer_->tick(delta_time_ + rested);
   renderer_->draw(scene_.get());
 
   // End of frame
@@ -515,17 +531,67 @@ int App::run() {
   }
   while (!quit_) {
     if (options_.frames > 0 && frame_ >= options_.frames) break;
-    Uint64 start = SDL_GetPerformanceCounter();
-    step_frame();
-    if (options_.headless) continue;
-    // Pace the loop to the target frame rate when the display does not.
-    double budget = 1.0 / std::max(target_fps_, 1);
-    double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) /
-                   static_cast<double>(SDL_GetPerformanceFrequency());
-    if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000));
+    live_frame(-1);
   }
   report_peak_memory(env("PEAK_MEMORY_FILE"));
   return failed_ ? 1 : 0;
+}
+
+void App::run_for(double seconds) {
+  if (options_.headless) {
+    for (long n = std::lround(seconds * 60); n > 0 && !quit_; --n) step_frame();
+    return;
+  }
+  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  const Uint64 end = SDL_GetPerformanceCounter() + static_cast<Uint64>(seconds * freq);
+  for (Uint64 now; !quit_ && (now = SDL_GetPerformanceCounter()) < end;)
+    live_frame(static_cast<double>(end - now) / freq);
+}
+
+void App::live_frame(double longest_rest) {
+  Uint64 start = SDL_GetPerformanceCounter();
+  step_frame();
+  if (options_.headless) return;
+  if (at_rest()) {
+    rest(longest_rest);
+    return;
+  }
+  // Pace the loop to the target frame rate when the display does not.
+  double budget = 1.0 / std::max(target_fps_, 1);
+  double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) /
+                 static_cast<double>(SDL_GetPerformanceFrequency());
+  if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000));
+}
+
+bool App::at_rest() const {
+  if (!scene_ || !scene_started_ || !pending_scene_.empty() || quit_) return false;
+  if (renderer_->redrawn_pixels() != 0 || input_layer_.busy() || !input_.touches().empty() ||
+      !input_.actions().empty())
+    return false;
+  for (const RunningRoutine& r : routines_)
+    if (!r.routine.done() && r.routine.waiting_for() == Wait::EndOfFrame) return false;
+  return true;
+}
+
+// Waits for the next event (input, the window, a sheet decoded) or the next timed change on
+// screen, whichever comes first.
+void App::rest(double longest) {
+  // The store's trouble, if any, is told before the screen goes still.
+  check_store();
+  if (renderer_->seconds_to_change() == 0 || !at_rest()) return;
+  // With a joystick plugged in SDL polls it rather than waiting: pace as when animating.
+  if (SDL_NumJoysticks() > 0) {
+    SDL_Delay(static_cast<Uint32>(1000 / std::max(target_fps_, 1)));
+    return;
+  }
+  double next = renderer_->seconds_to_change();
+  if (longest >= 0 && (next < 0 || longest < next)) next = longest;
+  const int ms = next < 0 ? -1 : static_cast<int>(std::ceil(next * 1000));
+  if (ms < 0)
+    SDL_WaitEvent(nullptr);
+  else
+    SDL_WaitEventTimeout(nullptr, ms);
+  rested_ = true;
 }
 
 // [SECTION] Routines, screen and synthetic input

@@ -73,6 +73,14 @@ class App {
   // Frame loop
   int run();          // until quit; runs the script when one was given
   void step_frame();  // one whole frame
+  // The loop the program runs, for this many seconds (a script's "run"): in a window paced to
+  // the frame rate and resting while nothing moves; headless, that many seconds of frames.
+  void run_for(double seconds);
+  // Whether the loop may wait for the next event or timer: the last frame drew nothing and
+  // left nothing for the next one (no input under way, no scene to load, no routine at the
+  // end of the frame). Its routines then wait on input or on sheets being decoded, which
+  // wake the loop.
+  bool at_rest() const;
   void set_target_frame_rate(int fps) { target_fps_ = fps; }
   int target_frame_rate() const { return target_fps_; }
   // The scene's full-screen mode (a phone's system bars). On the desktop the window is the
@@ -179,6 +187,10 @@ class App {
   void step_routines(Wait which);
   void apply_pending_scene();
   void clamp_scroll(Object& view);
+  // One frame of the loop, then its pause or its rest of at most longest_rest seconds
+  // (negative: until the next event or timed change).
+  void live_frame(double longest_rest);
+  void rest(double longest_rest);
 
   Options options_;
   ComponentRegistry registry_;
@@ -215,6 +227,8 @@ class App {
   bool quit_ = false;
   bool failed_ = false;
   std::uint64_t last_counter_ = 0;
+  bool rested_ = false;           // the loop waited for an event before this frame
+  std::uint32_t wake_event_ = 0;  // an event of ours that ends a rest
   std::string display_error_;
   std::optional<WindowPlace> window_place_;  // the plain window's last, kept for the next run
   std::string last_notice_;

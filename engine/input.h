@@ -95,6 +95,8 @@ class InputLayer {
   // The next frame's input: one phase per touch and frame, so a quick click is still a press
   // and then a release; later events of the touch wait for the next frame.
   void next_frame(Input& out);
+  // Input waiting for a later frame, or a touch still down.
+  bool busy() const { return !events_.empty() || !actions_.empty() || !live_.empty(); }
 
  private:
   struct RawEvent {

@@ -519,6 +519,9 @@ class SdlRenderer final : public Renderer {
   void tick(float dt) override {
     if (notice_left_ > 0) notice_left_ -= dt;
   }
+  float seconds_to_change() const override {
+    return notice_left_ > 0 && !notice_.empty() ? notice_left_ : -1;
+  }
   void prepare(const Sprite& sprite) override {
     if (sprite.sheet) sheet_texture(sprite);
   }

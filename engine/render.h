@@ -70,6 +70,8 @@ class Renderer {
   virtual void forget_all() = 0;
   virtual void show_notice(std::string text, float seconds) = 0;
   virtual void tick(float dt) = 0;
+  // Seconds until what is shown changes by itself (a notice ends); negative when nothing will.
+  virtual float seconds_to_change() const = 0;
   // Makes a sprite's sheet ready to draw now, so that its first frame on screen costs no more.
   virtual void prepare(const Sprite& sprite) = 0;
   // The size of an object's text as drawn, in canvas units: wrapped at the object's width when

@@ -202,6 +202,7 @@ struct Resources::Impl {
   static constexpr int kDecoders = 4;
   static constexpr std::size_t kParallelBytes = 6u << 20;
   std::vector<std::thread> workers;
+  std::function<void()> wake;  // told of each sheet decoded
   bool stop = false;
   static constexpr std::size_t kMinKeep = 2;   // the newest sheets, a pair read ahead, stay
   static constexpr std::size_t kMaxKeep = 64;  // sheets of any size
@@ -276,6 +277,7 @@ Resources::Resources(std::string root, Audio& audio)
         impl_->decoding_bytes -= job.bytes;
         if (!impl_->cached(job.path)) impl_->keep(job.path, std::move(d));
         impl_->cv.notify_all();
+        if (impl_->wake) impl_->wake();
       }
     });
 }
@@ -287,6 +289,11 @@ Resources::~Resources() {
   }
   impl_->cv.notify_all();
   for (auto& w : impl_->workers) w.join();
+}
+
+void Resources::on_decoded(std::function<void()> wake) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->wake = std::move(wake);
 }
 
 std::string Resources::file(std::string_view relative) const {

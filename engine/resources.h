@@ -1,6 +1,7 @@
 // The resource loader: sprite sheets (a PNG beside its slicing file) and sound clips, by path.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -83,6 +84,9 @@ class Resources {
   // Whether load_sprites(path) would return at once: the sheet is decoded and kept, or known
   // to be missing. Never waits, and leaves the order of the kept sheets as it was.
   bool ready(std::string_view path);
+  // Called on the decoding thread each time a sheet read ahead is decoded and kept: a loop
+  // that rests until the next event hears of it.
+  void on_decoded(std::function<void()> wake);
   const std::string& root() const { return root_; }
   std::string file(std::string_view relative) const;
 

@@ -117,6 +117,12 @@ std::string run_command(App& app, const std::string& line) {
     float s;
     if (!(args >> s) || !(s >= 0 && s <= kMaxSeconds)) return "wait needs seconds up to an hour";
     frames(app, static_cast<int>(std::lround(s * 60)));
+  } else if (cmd == "run") {
+    // The program's own loop for that long: in a window at the display's pace, resting while
+    // nothing moves, as a player sees it.
+    float s;
+    if (!(args >> s) || !(s >= 0 && s <= kMaxSeconds)) return "run needs seconds up to an hour";
+    app.run_for(s);
   } else if (cmd == "screenshot") {
     if (rest.empty()) return "screenshot needs a file";
     if (!write_png(rest, app.read_frame())) return "cannot write " + rest;

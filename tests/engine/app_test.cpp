@@ -162,6 +162,8 @@ TEST_F(AppTest, ScriptLinesOutOfRangeAreRefused) {
   for (const Case& c :
        {Case{"wait 1e30", "wait needs seconds up to an hour"},
         Case{"wait -1", "wait needs seconds up to an hour"},
+        Case{"run -1", "run needs seconds up to an hour"},
+        Case{"run x", "run needs seconds up to an hour"},
         Case{"frames 2147483647", "frames needs a count up to an hour's"},
         Case{"swipe 0 0 1 1 1e9", "swipe needs X1 Y1 X2 Y2 SECS, SECS up to an hour"},
         Case{"set K 2147483648", "set needs KEY VALUE"}})
@@ -169,6 +171,51 @@ TEST_F(AppTest, ScriptLinesOutOfRangeAreRefused) {
   const long before = app_->frame_count();
   EXPECT_EQ(engine::run_command(*app_, "wait 0.5"), "");
   EXPECT_EQ(app_->frame_count() - before, 30);
+  // Headless, the program's loop runs the same fixed frames, so runs repeat exactly.
+  EXPECT_EQ(engine::run_command(*app_, "run 0.5"), "");
+  EXPECT_EQ(app_->frame_count() - before, 60);
+}
+
+engine::Routine AtFrameEnd(int& steps) {
+  for (;;) {
+    ++steps;
+    co_await engine::end_of_frame();
+  }
+}
+
+// The loop rests only when the last frame drew nothing and left nothing for the next: no
+// touch down or waiting, no press being drawn, no routine at the end of the frame.
+TEST_F(AppTest, TheLoopRestsOnlyWhenNothingIsLeftForTheNextFrame) {
+  EXPECT_FALSE(app_->at_rest()) << "the first frame is still to draw";
+  frames(1);
+  EXPECT_FALSE(app_->at_rest()) << "it drew the scene";
+  frames(1);
+  EXPECT_TRUE(app_->at_rest());
+
+  const engine::Vec2 px = app_->canvas_to_pixels({-200, 0});
+  app_->inject_touch(engine::TouchPhase::Began, px);
+  EXPECT_FALSE(app_->at_rest()) << "a touch waits for the next frame";
+  frames(3);
+  EXPECT_FALSE(app_->at_rest()) << "a touch held down";
+  app_->inject_touch(engine::TouchPhase::Cancelled, px);
+  frames(1);
+  frames(1);
+  EXPECT_TRUE(app_->at_rest());
+
+  app_->inject_action({engine::Action::Next});
+  EXPECT_FALSE(app_->at_rest()) << "an action waits for the next frame";
+  frames(1);
+  frames(1);
+  EXPECT_TRUE(app_->at_rest());
+
+  int steps = 0;
+  app_->start_routine(AtFrameEnd(steps));
+  frames(1);
+  EXPECT_FALSE(app_->at_rest()) << "a routine acts after the drawing";
+
+  ASSERT_TRUE(app_->load_scene_now("B"));
+  app_->load_scene("A");
+  EXPECT_FALSE(app_->at_rest()) << "a scene waits to load";
 }
 
 // A store that cannot keep progress is told on screen, with its reason, once.

@@ -1,5 +1,6 @@
 // The resource loader's readiness check and readying sheets for drawing ahead of their first
 // frame.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -31,6 +32,15 @@ TEST_F(ResourcesReadyTest, ReadyOnceDecodedWithoutWaiting) {
   res.prefetch("NoSuchSheet");
   ASSERT_TRUE(ReadyWithin(res, "NoSuchSheet", std::chrono::seconds(10)));
   EXPECT_TRUE(res.load_sprites("NoSuchSheet").empty());
+}
+
+// A sheet decoded in the background wakes a loop that rests until the next event.
+TEST_F(ResourcesReadyTest, ASheetDecodedInTheBackgroundWakesTheLoop) {
+  frames(2);
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  app_->resources().prefetch("BoatsLogoQstn2");
+  EXPECT_EQ(SDL_WaitEventTimeout(nullptr, 10000), 1) << "an event ends the wait";
+  EXPECT_TRUE(app_->resources().ready("BoatsLogoQstn2"));
 }
 
 TEST_F(ResourcesReadyTest, PreparedSheetsDrawAsBefore) {
