@@ -69,6 +69,7 @@ class LogosGm_AllGmsScn_Scrpt {
   void CheckGmAnswer();
   void Dsply_AnsPanel(int SelLogoGmLvlTemp);
   void Dsply_TopRibbonText_ActGmPanel();
+  void Dsply_LevelPlace(const std::string& panel, int level);
   void ScaleAnsPanelButtons();
   void ShakeTheQstnLogo();
   void ReplayTheLevel();

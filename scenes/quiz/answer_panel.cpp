@@ -57,6 +57,13 @@ void C::Dsply_TopRibbonText_ActGmPanel() {
   for (Obj o :
        {TopRibbLvlNum_ActGm_Panel, TopRibbLvlNum_ActGmLeft_Panel, TopRibbLvlNum_ActGmRight_Panel})
     engine::set_text(o, progress);
+  Dsply_LevelPlace("ActGm_Panel", SelLogoGmLvl);
+}
+
+// Which level of the set a quiz panel shows, beside the ribbon: "3 of 30".
+void C::Dsply_LevelPlace(const std::string& panel, int level) {
+  engine::set_text(scene().find_any("LvlPlace_" + panel),
+                   std::to_string(level) + " of " + std::to_string(NumOfButtonsInLvlSet));
 }
 
 void C::ScaleAnsPanelButtons() {

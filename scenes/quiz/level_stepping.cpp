@@ -15,6 +15,7 @@ enum SlideMode { kShowPrev = 0, kShowNext = 1, kShowQuestion = 2, kShowAnswer = 
 // The neighbour panels are stand-ins that slide past during a step; showing the coming level's
 // picture on the right look (question or answer) makes the step read as a page turn.
 void C::Dress_Neighbour_Panel(const std::string& panel, int level) {
+  Dsply_LevelPlace(panel.substr(0, panel.rfind('_') + 1) + "Panel", level);
   const bool solved = (prefs().get(SelGmTypAndLvlSetNum_String) & store::LevelBit(level)) != 0;
   const int sprite = level + SpriteRefNumLvlSet - 1;
   Load_Level_Sheets();

@@ -52,6 +52,42 @@ TEST_F(QuizAnswerTest, RightNameMarksTheLevelEverywhere) {
   EXPECT_EQ(text("TopRibbName_GameTypSel_Panel"), "Logo Quiz: Motors & Machines (1/862)");
 }
 
+// The ribbon says which level of the set is open, on the question and the answer alike; the
+// neighbour panels that slide past on a step show the level they stand for, round the ends.
+TEST_F(QuizAnswerTest, TheRibbonShowsTheLevelsPlaceInItsSet) {
+  struct Case {
+    int set, level;
+    bool step_next;
+    const char* open_place;
+    const char* neighbour;
+    const char* stepped_place;
+  };
+  for (const Case& c : {Case{2, 7, true, "7 of 30", "8 of 30", "8 of 30"},
+                        Case{2, 30, true, "30 of 30", "1 of 30", "1 of 30"},
+                        Case{2, 1, false, "1 of 30", "30 of 30", "30 of 30"},
+                        Case{8, 10, true, "10 of 10", "1 of 10", "1 of 10"}}) {
+    open_set(kCars, c.set);
+    quiz().Disply_ActGm_Panel(c.level);
+    settle();
+    EXPECT_EQ(text("LvlPlace_ActGm_Panel"), c.open_place);
+    if (c.step_next)
+      quiz().Sel_NextLvl();
+    else
+      quiz().Sel_PrevLvl();
+    EXPECT_EQ(text(c.step_next ? "LvlPlace_ActGmRight_Panel" : "LvlPlace_ActGmLeft_Panel"),
+              c.neighbour);
+    settle();
+    EXPECT_EQ(text("LvlPlace_ActGm_Panel"), c.stepped_place);
+    EXPECT_EQ(text("TopRibbLvlNum_ActGm_Panel").rfind("Level " + std::to_string(c.set) + " (", 0),
+              0u);
+    app_->inject_key("Escape");
+    settle();
+  }
+  open_level(kCars, 2, 7);
+  type("DODGE");
+  EXPECT_EQ(text("LvlPlace_ActGm_Panel"), "7 of 30");
+}
+
 TEST_F(QuizAnswerTest, AnswerPanelHidesTheGapOfBmwM) {
   open_set(kCars, 2);
   quiz().Disply_ActGm_Panel(20);
