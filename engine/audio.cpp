@@ -2,6 +2,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include "media.h"
 #include "services.h"
 
 namespace engine {
@@ -46,9 +47,11 @@ class SdlAudio final : public Audio {
     auto c = std::make_shared<Clip>();
     c->name = std::move(name);
     if (open_) {
-      Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
+      std::string why;
+      const std::optional<std::string> bytes = read_file(file, kMaxSoundFileBytes, &why);
+      Mix_Chunk* chunk = bytes ? decode_sound(*bytes, &why) : nullptr;
       if (!chunk)
-        warn("cannot decode \"" + file + "\": " + Mix_GetError());
+        warn("the sound " + file + " plays silently: " + why);
       else
         chunks_.push_back(chunk);
       c->handle = chunk;

@@ -14,6 +14,7 @@
 #include <unordered_map>
 
 #include "colour.h"
+#include "media.h"
 
 namespace engine {
 namespace {
@@ -724,15 +725,14 @@ LoadedLayout parse_layout(const std::string& text, const std::string& file_label
 }
 
 LoadedLayout load_layout(const std::string& file, const ComponentRegistry& registry) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  std::string why;
+  const std::optional<std::string> text = read_file(file, kMaxLayoutFileBytes, &why);
+  if (!text) {
     LoadedLayout out;
-    out.errors.push_back(file + ": cannot be read");
+    out.errors.push_back(file + ": cannot be read: " + why);
     return out;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return parse_layout(ss.str(), file, registry);
+  return parse_layout(*text, file, registry);
 }
 
 }  // namespace engine

@@ -19,6 +19,7 @@
 #include <set>
 #include <unordered_map>
 
+#include "media.h"
 #include "resources.h"
 #include "scene.h"
 #include "utf8.h"
@@ -203,20 +204,28 @@ class Fonts {
     auto f = open_.find(key);
     if (f != open_.end()) return f->second;
     if (broken_.count(file)) return nullptr;
-    TTF_Font* font = TTF_OpenFont(file.c_str(), px);
-    if (font) {
-      open_.emplace(key, font);
-    } else {
+    // A file is checked once, at its first opening: its size, then its own characters drawn.
+    const bool checked = checked_.count(file) > 0;
+    std::string why = checked ? std::string() : file_problem(file, kMaxFontFileBytes);
+    TTF_Font* font = why.empty() ? TTF_OpenFont(file.c_str(), px) : nullptr;
+    if (!font && why.empty()) why = TTF_GetError();
+    if (font && !checked) why = font_problem(font);
+    checked_.insert(file);
+    if (!why.empty()) {
+      if (font) TTF_CloseFont(font);
       broken_.insert(file);
-      warn("cannot read the font " + file + " (" + TTF_GetError() + "); another font is used");
+      warn("cannot read the font " + file + " (" + why + "); another font is used");
+      return nullptr;
     }
+    open_.emplace(key, font);
     return font;
   }
 
  private:
   std::map<std::string, std::vector<std::vector<std::string>>> families_;
-  std::string first_;             // the family of a label whose own is not in the list
-  std::set<std::string> broken_;  // font files that could not be read, told once
+  std::string first_;              // the family of a label whose own is not in the list
+  std::set<std::string> broken_;   // font files that could not be read, told once
+  std::set<std::string> checked_;  // font files that drew their own characters
   static constexpr std::size_t kMaxOpen = 48;
   std::map<std::pair<std::string, int>, TTF_Font*> open_;
 };
@@ -491,9 +500,10 @@ class SdlRenderer final : public Renderer {
   }
   void set_icon(const std::string& png) override {
     if (!window_) return;
-    SDL_Surface* icon = IMG_Load(png.c_str());
+    std::string why;
+    SDL_Surface* icon = load_picture(png, &why);
     if (!icon) {
-      warn("no window icon: " + std::string(SDL_GetError()));
+      warn("no window icon: " + why);
       return;
     }
     SDL_SetWindowIcon(window_, icon);

@@ -17,26 +17,25 @@
 #include <thread>
 #include <utility>
 
+#include "media.h"
+
 namespace engine {
 
 namespace {
 
-// A PNG as four bytes a pixel with alpha. A PNG with alpha decodes so and is kept as it is:
-// converting would hold a second copy of a large sheet while it runs.
+// A sheet's picture, or null after a warning: missing, too large or not a picture.
 SDL_Surface* decode_png(const std::string& file) {
-  SDL_Surface* raw = IMG_Load(file.c_str());
-  if (!raw) return nullptr;
-  if (SDL_ISPIXELFORMAT_ALPHA(raw->format->format) == SDL_TRUE && raw->format->BytesPerPixel == 4)
-    return raw;
-  SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
-  SDL_FreeSurface(raw);
+  std::string why;
+  SDL_Surface* s = load_picture(file, &why);
+  if (!s) warn("the picture " + file + " is left blank: " + why);
   return s;
 }
 
-// The size a PNG decodes to, four bytes a pixel, from its header; 0 when it cannot be read.
+// The size a sheet decodes to, four bytes a pixel, from its header; 0 when it cannot be read
+// or will be refused.
 std::size_t png_bytes(const std::string& file) {
   int w = 0, h = 0;
-  if (!sheet_picture_size(file, &w, &h)) return 0;
+  if (!sheet_picture_size(file, &w, &h) || !picture_size_problem({w, h, ""}).empty()) return 0;
   return std::size_t(w) * std::size_t(h) * 4;
 }
 
@@ -48,20 +47,10 @@ std::string sheet_file(const std::string& root, const std::string& path, const c
 }  // namespace
 
 bool sheet_picture_size(const std::string& file, int* width, int* height) {
-  static constexpr unsigned char kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  unsigned char h[24] = {};
-  std::ifstream in(file, std::ios::binary);
-  if (!in.read(reinterpret_cast<char*>(h), sizeof h)) return false;
-  if (!std::equal(std::begin(kSignature), std::end(kSignature), h)) return false;
-  auto be32 = [&](int at) {
-    return (std::uint32_t{h[at]} << 24) | (std::uint32_t{h[at + 1]} << 16) |
-           (std::uint32_t{h[at + 2]} << 8) | std::uint32_t{h[at + 3]};
-  };
-  // PNG limits each side to 2^31 - 1.
-  const std::uint32_t w = be32(16), ht = be32(20);
-  if (w == 0 || ht == 0 || w > 0x7fffffffu || ht > 0x7fffffffu) return false;
-  *width = static_cast<int>(w);
-  *height = static_cast<int>(ht);
+  const std::optional<PictureSize> size = picture_file_size(file);
+  if (!size) return false;
+  *width = size->width;
+  *height = size->height;
   return true;
 }
 
@@ -114,15 +103,15 @@ Decoded decode_sheet(const std::string& root, const std::string& path) {
     return d;
   }
   d.pixels = std::make_shared<SheetPixels>(path, png, s);
-  std::ifstream in(sheet_file(root, path, ".json"), std::ios::binary);
-  if (!in) {
+  const std::string slicing = sheet_file(root, path, ".json");
+  if (!std::filesystem::exists(slicing)) {
     d.frames.push_back({path, 0, 0, s->w, s->h});
     return d;
   }
   d.sliced = true;
-  std::string text((std::istreambuf_iterator<char>(in)), {});
   std::string error;
-  d.frames = parse_slicing(text, path, s->w, s->h, &error);
+  if (const auto text = read_file(slicing, kMaxSlicingFileBytes, &error))
+    d.frames = parse_slicing(*text, path, s->w, s->h, &error);
   if (!error.empty()) warn("bad slicing file for \"" + path + "\": " + error);
   return d;
 }
@@ -376,10 +365,14 @@ std::shared_ptr<const Clip> Resources::load_clip(std::string_view path) {
   std::shared_ptr<const Clip> clip;
   for (const char* ext : {".ogg", ".wav"}) {
     std::string f = root_ + "/" + p + ext;
-    if (std::filesystem::exists(f)) {
+    if (!std::filesystem::exists(f)) continue;
+    if (std::string why = file_problem(f, kMaxSoundFileBytes); !why.empty()) {
+      warn("the sound " + f + " plays silently: " + why);
+      clip = std::make_shared<const Clip>(Clip{p, nullptr});
+    } else {
       clip = audio_.load(f, p);
-      break;
     }
+    break;
   }
   if (!clip) warn("no sound clip \"" + p + "\"");
   impl_->clips[p] = clip;

@@ -13,6 +13,7 @@
 
 #include "catalogue/category_table.h"
 #include "catalogue/constants.h"
+#include "engine/media.h"
 #include "engine/services.h"
 
 namespace fs = std::filesystem;
@@ -32,11 +33,14 @@ bool SheetNameOk(const std::string& name) {
   });
 }
 
-std::string ReadText(const std::string& file, bool* ok) {
-  std::ifstream in(file, std::ios::binary);
-  *ok = static_cast<bool>(in);
-  if (!in) return {};
-  return std::string((std::istreambuf_iterator<char>(in)), {});
+// A pack's text file, within the engine's limit for its kind: a slicing file, or a pack's
+// list as large as a layout may be. Empty, with the reason in *why, when it cannot be read.
+std::string ReadText(const std::string& file, bool* ok, std::string* why) {
+  const std::size_t limit =
+      file.ends_with("/pack.json") ? engine::kMaxLayoutFileBytes : engine::kMaxSlicingFileBytes;
+  std::optional<std::string> text = engine::read_file(file, limit, why);
+  *ok = text.has_value();
+  return text ? std::move(*text) : std::string();
 }
 
 // The frames of one sheet of a pack, from its slicing file, after its picture's size is
@@ -53,9 +57,11 @@ std::vector<engine::SheetFrame> SheetFrames(const std::string& base, std::string
     return {};
   }
   bool ok = false;
-  const std::string text = ReadText(base + ".json", &ok);
+  std::string cause;
+  const std::string text = ReadText(base + ".json", &ok, &cause);
   if (!ok) {
-    *why = "its slicing file " + fs::path(base).filename().string() + ".json is missing";
+    *why = "its slicing file " + fs::path(base).filename().string() + ".json " +
+           (fs::exists(base + ".json") ? "cannot be read: " + cause : std::string("is missing"));
     return {};
   }
   std::string error;
@@ -239,9 +245,14 @@ Packs Packs::Read(const std::vector<std::string>& folders, std::span<const PackC
   std::map<std::pair<std::string, int>, PackLevel> levels;
   for (const auto& [name, path] : found) {
     bool ok = false;
-    const std::string text = ReadText(path + "/pack.json", &ok);
+    std::string cause;
+    const std::string text = ReadText(path + "/pack.json", &ok, &cause);
     if (!ok) {
-      problems.push_back("picture pack " + name + ": it has no pack.json, the pack is left out");
+      problems.push_back("picture pack " + name + ": " +
+                         (fs::exists(path + "/pack.json")
+                              ? "its pack.json cannot be read (" + cause + ")"
+                              : std::string("it has no pack.json")) +
+                         ", the pack is left out");
       continue;
     }
     ParsedPack parsed;

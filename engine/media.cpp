@@ -1,0 +1,262 @@
+// Reading pictures, sounds and fonts within limits, checked before they are decoded.
+#include "media.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_mixer.h>
+#include <SDL_ttf.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace engine {
+
+std::string size_text(std::uint64_t bytes) {
+  constexpr std::uint64_t kMB = 1u << 20;
+  char buf[32];
+  if (bytes < 1024)
+    std::snprintf(buf, sizeof buf, "%llu bytes", static_cast<unsigned long long>(bytes));
+  else if (bytes < kMB)
+    std::snprintf(buf, sizeof buf, "%llu KB", static_cast<unsigned long long>(bytes >> 10));
+  else if (bytes < 1024 * kMB)
+    std::snprintf(buf, sizeof buf, "%.1f MB", static_cast<double>(bytes) / kMB);
+  else
+    std::snprintf(buf, sizeof buf, "%.1f GB", static_cast<double>(bytes) / (1024.0 * kMB));
+  std::string out = buf;
+  if (out.size() > 5 && out.compare(out.size() - 5, 5, ".0 MB") == 0)
+    out.erase(out.size() - 5, 2);  // "6 MB" rather than "6.0 MB"
+  return out;
+}
+
+namespace {
+
+std::string status_problem(const struct stat& st, std::size_t limit) {
+  if (!S_ISREG(st.st_mode)) return "it is not a regular file";
+  if (static_cast<std::uint64_t>(st.st_size) > limit)
+    return "it holds " + size_text(static_cast<std::uint64_t>(st.st_size)) + ", more than the " +
+           size_text(limit) + " a file of its kind may hold";
+  return {};
+}
+
+}  // namespace
+
+std::string file_problem(const std::string& file, std::size_t limit) {
+  struct stat st {};
+  if (::stat(file.c_str(), &st) != 0) return std::strerror(errno);
+  return status_problem(st, limit);
+}
+
+std::optional<std::string> read_file(const std::string& file, std::size_t limit,
+                                     std::string* error) {
+  auto fail = [&](std::string why) -> std::optional<std::string> {
+    if (error) *error = std::move(why);
+    return std::nullopt;
+  };
+  // Not blocking: opening a named pipe for reading would wait for a writer for ever.
+  const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return fail(std::strerror(errno));
+  struct stat st {};
+  std::string why = ::fstat(fd, &st) != 0 ? std::strerror(errno) : status_problem(st, limit);
+  std::string bytes;
+  if (why.empty()) {
+    bytes.resize(static_cast<std::size_t>(st.st_size) + 1);  // one more: the file may grow
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+      const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        why = std::strerror(errno);
+        break;
+      }
+      if (n == 0) break;
+      done += static_cast<std::size_t>(n);
+    }
+    bytes.resize(done);
+    if (why.empty() && done > limit)
+      why = "it holds more than the " + size_text(limit) + " a file of its kind may hold";
+  }
+  ::close(fd);
+  if (!why.empty()) return fail(why);
+  return bytes;
+}
+
+namespace {
+
+std::uint32_t be32(std::string_view b, std::size_t at) {
+  auto u = [&](std::size_t i) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(b[i]));
+  };
+  return (u(at) << 24) | (u(at + 1) << 16) | (u(at + 2) << 8) | u(at + 3);
+}
+std::uint32_t le(std::string_view b, std::size_t at, int count) {
+  std::uint32_t v = 0;
+  for (int i = count - 1; i >= 0; --i)
+    v = (v << 8) | static_cast<unsigned char>(b[at + static_cast<std::size_t>(i)]);
+  return v;
+}
+
+}  // namespace
+
+std::optional<PictureSize> picture_size(std::string_view b) {
+  constexpr std::string_view kPng("\x89PNG\r\n\x1a\n", 8);
+  if (b.size() >= 24 && b.substr(0, 8) == kPng && b.substr(12, 4) == "IHDR") {
+    const std::uint32_t w = be32(b, 16), h = be32(b, 20);
+    if (w == 0 || h == 0 || w > 0x7FFFFFFF || h > 0x7FFFFFFF) return std::nullopt;
+    return PictureSize{static_cast<int>(w), static_cast<int>(h), "PNG"};
+  }
+  if (b.size() >= 30 && b.substr(0, 4) == "RIFF" && b.substr(8, 4) == "WEBP") {
+    const std::string_view chunk = b.substr(12, 4);
+    if (chunk == "VP8X")  // the canvas, less one, in 24 bits each
+      return PictureSize{static_cast<int>(le(b, 24, 3) + 1), static_cast<int>(le(b, 27, 3) + 1),
+                         "WEBP"};
+    if (chunk == "VP8L" && static_cast<unsigned char>(b[20]) == 0x2F) {  // 14 bits each, less one
+      const std::uint32_t bits = le(b, 21, 4);
+      return PictureSize{static_cast<int>((bits & 0x3FFF) + 1),
+                         static_cast<int>(((bits >> 14) & 0x3FFF) + 1), "WEBP"};
+    }
+    if (chunk == "VP8 " && b.substr(23, 3) == "\x9d\x01\x2a") {  // a key frame's 14 bits each
+      const int w = static_cast<int>(le(b, 26, 2) & 0x3FFF),
+                h = static_cast<int>(le(b, 28, 2) & 0x3FFF);
+      if (w == 0 || h == 0) return std::nullopt;
+      return PictureSize{w, h, "WEBP"};
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<PictureSize> picture_file_size(const std::string& file) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return std::nullopt;
+  struct stat st {};
+  char head[32];
+  ssize_t n = -1;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    do n = ::read(fd, head, sizeof head);
+    while (n < 0 && errno == EINTR);
+  }
+  ::close(fd);
+  if (n <= 0) return std::nullopt;
+  return picture_size(std::string_view(head, static_cast<std::size_t>(n)));
+}
+
+std::string picture_size_problem(const PictureSize& s) {
+  const std::string size = std::to_string(s.width) + " x " + std::to_string(s.height);
+  if (s.width > kMaxPictureSide || s.height > kMaxPictureSide)
+    return "it is " + size + " pixels, more than " + std::to_string(kMaxPictureSide) + " a side";
+  if (std::int64_t{s.width} * s.height > kMaxPicturePixels)
+    return "it is " + size + " pixels, more than " + std::to_string(kMaxPicturePixels / (1 << 20)) +
+           " million in all";
+  return {};
+}
+
+SDL_Surface* decode_picture(std::string_view bytes, std::string* error) {
+  auto fail = [&](std::string why) -> SDL_Surface* {
+    if (error) *error = std::move(why);
+    return nullptr;
+  };
+  const std::optional<PictureSize> size = picture_size(bytes);
+  if (!size) return fail("it is not a PNG or WebP picture");
+  if (bytes.size() > kMaxPictureFileBytes) return fail("it is larger than a picture file may be");
+  if (std::string why = picture_size_problem(*size); !why.empty()) return fail(why);
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  if (!rw) return fail(SDL_GetError());
+  // The decoder the header names, and no other: the picture was checked as that.
+  SDL_Surface* raw = IMG_LoadTyped_RW(rw, 1, size->type);
+  if (!raw) return fail(std::string("it cannot be decoded: ") + IMG_GetError());
+  if (raw->w != size->width || raw->h != size->height) {
+    SDL_FreeSurface(raw);
+    return fail("its pixels are not the size its header gives");
+  }
+  // Four bytes a pixel with alpha; a picture decoded so is kept as it is, since converting
+  // would hold a second copy of a large sheet while it runs.
+  if (SDL_ISPIXELFORMAT_ALPHA(raw->format->format) == SDL_TRUE && raw->format->BytesPerPixel == 4)
+    return raw;
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(raw);
+  if (!s) return fail(SDL_GetError());
+  return s;
+}
+
+SDL_Surface* load_picture(const std::string& file, std::string* error) {
+  const std::optional<std::string> bytes = read_file(file, kMaxPictureFileBytes, error);
+  return bytes ? decode_picture(*bytes, error) : nullptr;
+}
+
+namespace {
+
+// Characters that draw no ink in any font: spaces and the blank braille pattern.
+bool blank_by_nature(std::uint32_t cp) {
+  return cp == 0xA0 || cp == 0x1680 || (cp >= 0x2000 && cp <= 0x200F) ||
+         (cp >= 0x2028 && cp <= 0x202F) || (cp >= 0x205F && cp <= 0x206F) || cp == 0x2800 ||
+         cp == 0x3000 || cp == 0xAD;
+}
+
+bool draws_ink(TTF_Font* font, std::uint32_t cp) {
+  SDL_Surface* s = TTF_RenderGlyph32_Blended(font, cp, SDL_Color{255, 255, 255, 255});
+  if (!s) return false;
+  bool ink = false;
+  if (s->format->BytesPerPixel == 4 && SDL_LockSurface(s) == 0) {
+    for (int y = 0; y < s->h && !ink; ++y) {
+      const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const char*>(s->pixels) +
+                                                               y * s->pitch);
+      for (int x = 0; x < s->w && !ink; ++x) ink = (row[x] & s->format->Amask) != 0;
+    }
+    SDL_UnlockSurface(s);
+  }
+  SDL_FreeSurface(s);
+  return ink;
+}
+
+}  // namespace
+
+std::string font_problem(TTF_Font* font) {
+  // The characters it provides of the alphabets and symbols below the CJK ones, else of the
+  // pictographs: a symbol font may have nothing else.
+  std::vector<std::uint32_t> provided;
+  for (std::uint32_t cp = 0x21; cp < 0x3000; ++cp)
+    if (!blank_by_nature(cp) && TTF_GlyphIsProvided32(font, cp)) provided.push_back(cp);
+  if (provided.empty())
+    for (std::uint32_t cp = 0x1F000; cp < 0x1FB00; ++cp)
+      if (TTF_GlyphIsProvided32(font, cp)) provided.push_back(cp);
+  if (provided.empty()) return "it provides no characters";
+  // A few spread over them all, the first and the last among them. Marks that draw nothing
+  // alone are a few in a hundred; a font cut short draws almost none.
+  constexpr std::size_t kSamples = 24;
+  const std::size_t n = std::min(kSamples, provided.size());
+  std::size_t inked = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::size_t at = n == 1 ? 0 : i * (provided.size() - 1) / (n - 1);
+    inked += draws_ink(font, provided[at]) ? 1 : 0;
+  }
+  if (inked * 2 <= n)
+    return "only " + std::to_string(inked) + " of " + std::to_string(n) +
+           " of its own characters draw; it may be cut short";
+  return {};
+}
+
+Mix_Chunk* decode_sound(std::string_view bytes, std::string* error) {
+  auto fail = [&](std::string why) -> Mix_Chunk* {
+    if (error) *error = std::move(why);
+    return nullptr;
+  };
+  if (bytes.size() > kMaxSoundFileBytes) return fail("it is larger than a sound file may be");
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  if (!rw) return fail(SDL_GetError());
+  Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 1);
+  if (!chunk) return fail(std::string("it cannot be decoded: ") + Mix_GetError());
+  if (chunk->alen > kMaxSoundBytes) {
+    const std::uint64_t decoded = chunk->alen;
+    Mix_FreeChunk(chunk);
+    return fail("it decodes to " + size_text(decoded) + ", more than the " +
+                size_text(kMaxSoundBytes) + " a clip may");
+  }
+  return chunk;
+}
+
+}  // namespace engine
