@@ -147,13 +147,24 @@ void clear_background(Image& img, const Background& bg) {
 }
 
 void paint_shapes(Image& img, const std::vector<Shape>& shapes) {
-  if (shapes.empty()) return;
-  std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(img.w) +
-                    "\" height=\"" + std::to_string(img.h) + "\" viewBox=\"0 0 " +
-                    std::to_string(img.w) + " " + std::to_string(img.h) + "\">";
-  for (const Shape& s : shapes) svg += shape_svg(s);
-  svg += "</svg>";
-  assetgen::draw_over(img, assetgen::render_svg(svg, img.w, img.h), 0, 0);
+  // Each shape in its turn: one that paints "none" erases what is under it.
+  for (const Shape& s : shapes) {
+    const bool erase = s.fill == "none";
+    Shape drawn = s;
+    if (erase) drawn.fill = "#000000";
+    const std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
+                            std::to_string(img.w) + "\" height=\"" + std::to_string(img.h) +
+                            "\" viewBox=\"0 0 " + std::to_string(img.w) + " " +
+                            std::to_string(img.h) + "\">" + shape_svg(drawn) + "</svg>";
+    const Image layer = assetgen::render_svg(svg, img.w, img.h);
+    if (!erase) {
+      assetgen::draw_over(img, layer, 0, 0);
+      continue;
+    }
+    for (std::size_t i = 3; i < img.px.size(); i += 4) {
+      img.px[i] = std::uint8_t(img.px[i] * (255 - layer.px[i]) / 255);
+    }
+  }
 }
 
 Made make_picture(const Recipe& recipe, const Picture& pic, const std::string& sources_dir) {

@@ -55,7 +55,7 @@ Shape parse_shape(const json& j) {
   Shape s;
   const std::string kind = j.value("shape", "");
   if (!j.contains("fill")) throw std::runtime_error("a mask has no fill");
-  s.fill = colour(j["fill"], "a mask's fill");
+  s.fill = j["fill"] == "none" ? "none" : colour(j["fill"], "a mask's fill");
   if (kind == "rect" || kind == "ellipse" || kind == "ring") {
     s.kind = kind == "rect"      ? Shape::Kind::Rect
              : kind == "ellipse" ? Shape::Kind::Ellipse

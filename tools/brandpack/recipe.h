@@ -21,7 +21,7 @@ struct Shape {
   double width = 0;            // a ring's band
   std::vector<double> points;  // x0, y0, x1, y1, ...
   std::string d;
-  std::string fill = "#000000";
+  std::string fill = "#000000";  // "none" erases: the letters stood on the transparent ground
 };
 
 // How one picture is made from a source: the file (relative to the sources folder), the part
