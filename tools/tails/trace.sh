@@ -3,12 +3,13 @@
 # that the question pictures stay sharp when drawn far larger than their sources. Each tail's
 # settings come from tails.tsv beside this script: its code, the collection's folder it is read
 # from (flightaware_logos, radarbox_logos), its colours (how many, or a list: #RRGGBB,#RRGGBB),
-# a crop of the source (WxH+X+Y, or -) and a treatment (or -):
+# a crop of the source (WxH+X+Y, or -), a treatment (or -) and, when it is not radarbox_banners,
+# the folder of the banner:
 #   recolour=FROM>TO[,FROM>TO]  paints one colour of the tail with another (covers letters in the
 #                               badge's own colour)
 #   fill=COLOUR                 fills the holes of the tail (letters cut out of it) with a colour
 # It writes OUT_DIR/tails/<code>.svg, and copies the airline's banner with its name (the answer
-# picture's source, radarbox_banners) to OUT_DIR/banners/<code>.png, at most 512 px wide.
+# picture's source) to OUT_DIR/banners/<code>.png, at most 512 px wide.
 # Needs ImageMagick and potrace. Rerun after changing tails.tsv:
 #   tools/tails/trace.sh AIRLINE_LOGOS_DIR packs/brands/sources/airline-logos [CODE...]
 set -euo pipefail
@@ -25,10 +26,9 @@ mkdir -p "$out_dir/tails" "$out_dir/banners"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-scale=8 # tracing resolution: source pixels to traced pixels
 
 trace_one() {
-  local code=$1 folder=$2 colours=$3 crop=$4 treatment=$5
+  local code=$1 folder=$2 colours=$3 crop=$4 treatment=$5 banners=${6:-radarbox_banners}
   local src="$src_dir/$folder/$code.png" t="$work/$code"
   [ -f "$src" ] || { echo "$0: no tail symbol for $code" >&2; return 1; }
   mkdir -p "$t"
@@ -57,8 +57,11 @@ trace_one() {
   convert "${palette_args[@]}" +append "$t/palette.png"
 
   # Drawn large, each pixel takes the nearest main colour; the silhouette is the alpha above half.
-  local w h
+  local w h scale
   read -r w h < <(identify -format '%w %h\n' "$t/src.png")
+  # A 90 px tail is traced 8 times as large; a large picture as it is.
+  scale=8
+  [ "$w" -gt 180 ] && scale=1
   convert "$t/src.png" -filter Catrom -resize "$((w * scale))x$((h * scale))" "$t/up.png"
   convert "$t/up.png" -alpha off +dither -remap "$t/palette.png" "$t/rgb.png"
   convert "$t/up.png" -alpha extract -threshold 50% "$t/alpha.png"
@@ -108,7 +111,7 @@ trace_one() {
     printf '</svg>\n'
   } >"$out_dir/tails/$code.svg"
 
-  local banner="$src_dir/radarbox_banners/$code.png"
+  local banner="$src_dir/$banners/$code.png"
   [ -f "$banner" ] || { echo "$0: no banner for $code" >&2; return 1; }
   if [ "$(identify -format '%w' "$banner")" -gt 512 ]; then
     convert "$banner" -resize '512x>' -strip -define png:exclude-chunks=date,time \
@@ -119,10 +122,10 @@ trace_one() {
   echo "$code: ${cols[*]}"
 }
 
-while IFS=$'\t' read -r code folder colours crop treatment _; do
+while IFS=$'\t' read -r code folder colours crop treatment banners _; do
   [[ -z "$code" || "$code" == \#* ]] && continue
   if [ $# -gt 0 ]; then
     [[ " $* " == *" $code "* ]] || continue
   fi
-  trace_one "$code" "$folder" "$colours" "$crop" "$treatment"
+  trace_one "$code" "$folder" "$colours" "$crop" "$treatment" "$banners"
 done <"$here/tails.tsv"
