@@ -36,6 +36,9 @@ inline std::array<std::string, kLetterCount + 1> LetterTexts() {
 // The canvas every layout is written for, in layout units.
 inline constexpr int kCanvasWidth = 800;
 inline constexpr int kCanvasHeight = 1280;
+// The quiz scene's wide layout's, for windows wider than they are tall.
+inline constexpr int kWideCanvasWidth = 1280;
+inline constexpr int kWideCanvasHeight = 720;
 
 // Sets of a category of `levels` levels: ⌈levels / 30⌉.
 constexpr int SetCount(int levels) {

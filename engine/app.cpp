@@ -224,6 +224,7 @@ App::App(Options options) : options_(std::move(options)), ui_(std::make_unique<U
     renderer_ = Renderer::create(true, options_.width, options_.height, "", options_.data_dir,
                                  options_.fonts, again);
   }
+  canvas_ = canvas;
   renderer_->set_canvas(canvas);
   audio_ = options_.headless || !display_error_.empty() ? make_null_audio() : make_sdl_audio();
   resources_ = std::make_unique<Resources>(options_.data_dir, *audio_);
@@ -270,6 +271,76 @@ void App::register_scene(std::string name, std::string layout_file) {
   scene_files_.emplace_back(std::move(name), std::move(layout_file));
 }
 
+void App::register_scene_layout(std::string name, std::string layout_file, Vec2 canvas) {
+  scene_layouts_.push_back({std::move(name), SceneLayout{std::move(layout_file), canvas}});
+}
+
+namespace {
+// Whether two trees hold the same objects by name in the same places; the first difference.
+// The live tree may hold one more object last under its root (the focus highlight).
+std::string tree_difference(const Object& a, const Object& b, bool root = true) {
+  if (a.name() != b.name()) return a.path() + " stands where " + b.path() + " does";
+  const auto& ka = a.children();
+  const auto& kb = b.children();
+  if (ka.size() != kb.size() && !(root && ka.size() == kb.size() + 1))
+    return a.path() + " holds " + std::to_string(ka.size()) + " objects, not " +
+           std::to_string(kb.size());
+  for (std::size_t i = 0; i < kb.size(); ++i)
+    if (std::string d = tree_difference(*ka[i], *kb[i], false); !d.empty()) return d;
+  return {};
+}
+
+// Takes the new layout's measures wherever the live object still has the old layout's; what
+// code has moved, sized or reflowed it keeps, for its components to place again.
+void take_layout(Object& live, const Object& from, const Object& to) {
+  if (live.position == from.position) live.position = to.position;
+  if (live.size == from.size) live.size = to.size;
+  if (live.rotation == from.rotation) live.rotation = to.rotation;
+  if (live.clip_children == from.clip_children) live.clip_children = to.clip_children;
+  if (live.label && from.label && to.label) {
+    Label& l = *live.label;
+    if (l.size == from.label->size) l.size = to.label->size;
+    if (l.wrap == from.label->wrap) l.wrap = to.label->wrap;
+    if (l.align == from.label->align) l.align = to.label->align;
+    if (l.line_spacing == from.label->line_spacing) l.line_spacing = to.label->line_spacing;
+  }
+  if (live.image && from.image && to.image) {
+    Image& i = *live.image;
+    if (i.shape == from.image->shape) i.shape = to.image->shape;
+    if (i.radius == from.image->radius) i.radius = to.image->radius;
+  }
+  for (std::size_t k = 0; k < to.children().size(); ++k)
+    take_layout(*live.children()[k], *from.children()[k], *to.children()[k]);
+}
+
+// How far apart two shapes are: the ratio of their width-to-height ratios, either way round.
+float shape_distance(float w1, float h1, float w2, float h2) {
+  return std::fabs(std::log((w1 / h1) / (w2 / h2)));
+}
+}  // namespace
+
+std::vector<App::SceneLayout> App::layouts_of(std::string_view scene) const {
+  std::vector<SceneLayout> out;
+  for (auto& [n, f] : scene_files_)
+    if (n == scene) out.push_back({f, options_.canvas});
+  if (out.empty()) return out;
+  for (auto& [n, l] : scene_layouts_)
+    if (n == scene && l.canvas.x >= 1 && l.canvas.y >= 1) out.push_back(l);
+  return out;
+}
+
+std::size_t App::layout_for_window(const std::vector<SceneLayout>& layouts) const {
+  const float w = static_cast<float>(std::max(renderer_->width(), 1));
+  const float h = static_cast<float>(std::max(renderer_->height(), 1));
+  std::size_t best = 0;
+  for (std::size_t i = 1; i < layouts.size(); ++i) {
+    if (broken_layouts_.count(layouts[i].file)) continue;
+    const Vec2 c = layouts[i].canvas, b = layouts[best].canvas;
+    if (shape_distance(w, h, c.x, c.y) < shape_distance(w, h, b.x, b.y)) best = i;
+  }
+  return best;
+}
+
 std::string App::validate_layouts() {
   std::string errors;
   for (auto& [name, file] : scene_files_) {
@@ -277,6 +348,22 @@ std::string App::validate_layouts() {
     for (auto& e : l.errors) errors += e + "\n";
     if (l && l.scene_name != name)
       errors += file + ": names scene \"" + l.scene_name + "\", registered as \"" + name + "\"\n";
+    for (auto& [other_name, other] : scene_layouts_) {
+      if (other_name != name) continue;
+      LoadedLayout v = load_layout(other.file, registry_);
+      for (auto& e : v.errors) errors += e + "\n";
+      if (v && v.scene_name != name)
+        errors +=
+            other.file + ": names scene \"" + v.scene_name + "\", registered as \"" + name + "\"\n";
+      if (l && v)
+        if (std::string d = tree_difference(*v.root, *l.root, false); !d.empty())
+          errors += other.file + ": not the same objects as " + file + ": " + d + "\n";
+    }
+  }
+  for (auto& [name, other] : scene_layouts_) {
+    bool known = false;
+    for (auto& [n, f] : scene_files_) known = known || n == name;
+    if (!known) errors += other.file + ": another layout of \"" + name + "\", no scene\n";
   }
   return errors;
 }
@@ -286,14 +373,81 @@ void App::load_scene(std::string_view name) {
 }
 
 void App::read_ahead_scene(std::string_view name) {
-  std::string file;
-  for (auto& [n, f] : scene_files_)
-    if (n == name) file = f;
-  if (file.empty() || (ahead_.valid() && ahead_name_ == name)) return;
+  auto layouts = layouts_of(name);
+  if (layouts.empty()) return;
+  std::string file = layouts[layout_for_window(layouts)].file;
+  if (ahead_.valid() && ahead_name_ == file) return;
   if (ahead_.valid()) ahead_.wait();  // one at a time; an unclaimed one is dropped
-  ahead_name_ = name;
+  ahead_name_ = file;
   ahead_ = std::async(std::launch::async,
                       [this, file = std::move(file)] { return load_layout(file, registry_); });
+}
+
+const Object* App::layout_tree(const std::string& file) {
+  auto it = layout_trees_.find(file);
+  if (it != layout_trees_.end()) return it->second.get();
+  LoadedLayout l = load_layout(file, registry_);
+  for (auto& e : l.errors) warn(e);
+  return layout_trees_.emplace(file, std::move(l.root)).first->second.get();
+}
+
+const Object* App::laid_out(const Object& o) {
+  if (!scene_ || layout_file_.empty()) return nullptr;
+  const Object* tree = layout_tree(layout_file_);
+  if (!tree || o.name().empty()) return nullptr;
+  return find_named(*tree, o.name());
+}
+
+// When the window's shape comes nearer another layout of the scene than the one in force, the
+// scene takes that layout's measures and canvas, keeping everything else: shown screens, texts,
+// colours, the focus, the components' state and, by their share, the scroll places.
+void App::follow_window_shape() {
+  if (!scene_ || layout_file_.empty()) return;
+  auto layouts = layouts_of(scene_->name());
+  if (layouts.size() < 2) return;
+  renderer_->fit_window();
+  const SceneLayout want = layouts[layout_for_window(layouts)];
+  if (want.file == layout_file_) return;
+  const Object* from = layout_tree(layout_file_);
+  const Object* to = layout_tree(want.file);
+  std::string fault = !from || !to ? "it does not load" : tree_difference(*to, *from, false);
+  if (fault.empty()) fault = tree_difference(scene_->root(), *from);
+  if (!fault.empty()) {
+    warn(want.file + ": not taken for this window: " + fault);
+    broken_layouts_.insert(want.file);
+    return;
+  }
+  // Scroll places, as shares of how far each view scrolls.
+  std::vector<float> shares;
+  for (Object* view : ui_->scroll_views) {
+    float share = 0;
+    if (view->scroll && view->scroll->content) {
+      const float hv = view->size.y, hc = view->scroll->content->size.y;
+      if (hc > hv) share = (view->scroll->content->position.y - (hv - hc) / 2) / (hc - hv);
+    }
+    shares.push_back(std::clamp(share, 0.0f, 1.0f));
+  }
+  take_layout(scene_->root(), *from, *to);
+  layout_file_ = want.file;
+  canvas_ = want.canvas;
+  renderer_->set_canvas(canvas_);
+  renderer_->forget_all();
+  ++layout_changes_;
+  // A touch that began in the old layout ends here, its drag with it.
+  ui_->touches.clear();
+  input_layer_.forget_touches();
+  for (std::size_t i = 0; i < scene_->components_.size(); ++i)
+    if (scene_->components_[i].on_layout) scene_->components_[i].on_layout();
+  for (std::size_t i = 0; i < ui_->scroll_views.size(); ++i) {
+    Object* view = ui_->scroll_views[i];
+    if (!view->scroll || !view->scroll->content) continue;
+    view->scroll->velocity = 0;
+    view->scroll->dragging = false;
+    const float hv = view->size.y, hc = view->scroll->content->size.y;
+    view->scroll->content->position.y =
+        hc > hv ? (hv - hc) / 2 + shares[i] * (hc - hv) : (hv - hc) / 2;
+    clamp_scroll(*view);
+  }
 }
 
 bool App::load_scene_now(std::string_view name) {
@@ -304,8 +458,12 @@ bool App::load_scene_now(std::string_view name) {
     warn("no scene named \"" + std::string(name) + "\"");
     return false;
   }
+  // The layout for the window's shape, and its canvas.
+  auto layouts = layouts_of(name);
+  const SceneLayout chosen = layouts[layout_for_window(layouts)];
+  file = chosen.file;
   LoadedLayout layout =
-      ahead_.valid() && ahead_name_ == name ? ahead_.get() : load_layout(file, registry_);
+      ahead_.valid() && ahead_name_ == file ? ahead_.get() : load_layout(file, registry_);
   if (!layout) {
     for (auto& e : layout.errors) warn(e);
     warn("cannot load the scene \"" + std::string(name) + "\" from " + file);
@@ -330,6 +488,13 @@ bool App::load_scene_now(std::string_view name) {
   scene_.reset();
   add_highlight(*layout.root);
   scene_ = std::make_unique<Scene>(std::string(name), std::move(layout.root));
+  layout_trees_.clear();
+  layout_file_ = file;
+  bands_ = layout.bands.empty() ? nullptr : scene_->find_any(layout.bands);
+  if (canvas_ != chosen.canvas) {
+    canvas_ = chosen.canvas;
+    renderer_->set_canvas(canvas_);
+  }
 
   // Sprites named in the layout, and the scroll views. Every sheet is asked for first, so that
   // the decoder reads the later ones while this thread reads the first.
@@ -476,6 +641,7 @@ void App::step_frame() {
 
   // Input
   gather_input();
+  follow_window_shape();
   dispatch_ui();
 
   // Component hooks
@@ -491,6 +657,7 @@ void App::step_frame() {
   // Drawing
   place_highlight();
   renderer_->tick(delta_time_ + rested);
+  renderer_->set_band_colour(bands_ && bands_->image ? bands_->image->color : Color{0, 0, 0, 255});
   renderer_->draw(scene_.get());
 
   // End of frame
@@ -612,6 +779,25 @@ void App::step_routines(Wait which) {
   std::erase_if(routines_, [](const RunningRoutine& r) { return r.routine.done(); });
 }
 
+void App::resize_window(int width, int height) {
+  width = std::clamp(width, kMinWindowWidth, 16384);
+  height = std::clamp(height, kMinWindowHeight, 16384);
+  if (!options_.headless && display_error_.empty()) {
+    renderer_->resize(width, height);
+    return;
+  }
+  // The offscreen canvas has one size: a canvas of the new size takes its place.
+  std::string error;
+  auto fresh = Renderer::create(true, width, height, "", options_.data_dir, options_.fonts, error);
+  if (!fresh) {
+    warn("cannot resize the canvas: " + error);
+    return;
+  }
+  renderer_ = std::move(fresh);
+  renderer_->set_canvas(canvas_);
+  renderer_->set_full_redraw(full_redraw_);
+}
+
 int App::screen_width() const {
   return renderer_->width();
 }
@@ -623,6 +809,7 @@ Picture App::read_frame() {
 }
 
 void App::set_full_redraw(bool always) {
+  full_redraw_ = always;
   renderer_->set_full_redraw(always);
 }
 

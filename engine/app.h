@@ -2,8 +2,10 @@
 #pragma once
 
 #include <future>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,6 +59,11 @@ class App {
   // Set-up
   ComponentRegistry& components() { return registry_; }
   void register_scene(std::string name, std::string layout_file);
+  // Another layout of a registered scene, written for a canvas of another shape (a variant of
+  // the scene's own file, see layout.h). The scene takes the layout whose canvas is nearest the
+  // window's shape when it loads, and again whenever the window changes shape; its own file
+  // has the program's canvas.
+  void register_scene_layout(std::string name, std::string layout_file, Vec2 canvas);
   // Loads and checks every registered layout; returns the errors, one per line.
   std::string validate_layouts();
 
@@ -117,6 +124,9 @@ class App {
   }
 
   // Screen
+  // Gives the window (or the headless canvas) this size in pixels, as a player's resize does;
+  // the scene follows its new shape at the next frame.
+  void resize_window(int width, int height);
   int screen_width() const;
   int screen_height() const;
   Picture read_frame();  // the frame just drawn
@@ -133,8 +143,13 @@ class App {
   // Makes the text content of a scroll view as tall as its text (at least the view's height),
   // so the whole text scrolls, and shows its top.
   void fit_scroll_text(Object& content);
-  Vec2 canvas() const { return options_.canvas; }  // its size, in layout units
-  Vec2 canvas_to_pixels(Vec2 canvas) const;        // window pixels, origin bottom-left
+  Vec2 canvas() const { return canvas_; }  // the layout in force's, in layout units
+  // Counts the scene's changes of layout: a routine moving objects by the old layout's measures
+  // stops when it changes, leaving them where the new layout and the components put them.
+  long layout_changes() const { return layout_changes_; }
+  // The object as the layout in force places it, before code moved it; null if it has none.
+  const Object* laid_out(const Object& o);
+  Vec2 canvas_to_pixels(Vec2 canvas) const;  // window pixels, origin bottom-left
   Vec2 pixels_to_canvas(Vec2 px) const;
   // Centre of an object on screen, in canvas units, after every parent's placement.
   Vec2 screen_centre(const Object& o) const;
@@ -191,11 +206,27 @@ class App {
   // (negative: until the next event or timed change).
   void live_frame(double longest_rest);
   void rest(double longest_rest);
+  struct SceneLayout {
+    std::string file;
+    Vec2 canvas;
+  };
+  std::vector<SceneLayout> layouts_of(std::string_view scene) const;  // its own file first
+  std::size_t layout_for_window(const std::vector<SceneLayout>& layouts) const;
+  const Object* layout_tree(const std::string& file);  // built once a scene, for reference
+  void follow_window_shape();
 
   Options options_;
   ComponentRegistry registry_;
   std::vector<std::pair<std::string, std::string>> scene_files_;
-  // A layout being read ahead and its scene's name (after the registry, which it reads).
+  std::vector<std::pair<std::string, SceneLayout>> scene_layouts_;  // the other shapes
+  Vec2 canvas_;                                                     // of the layout in force
+  std::string layout_file_;                                         // the scene's layout in force
+  std::map<std::string, std::unique_ptr<Object>> layout_trees_;     // by file, for reference
+  std::set<std::string> broken_layouts_;                            // told once, not taken
+  Object* bands_ = nullptr;  // its colour fills the window beside the canvas
+  long layout_changes_ = 0;
+  bool full_redraw_ = false;
+  // A layout being read ahead and its file (after the registry, which it reads).
   std::string ahead_name_;
   std::future<LoadedLayout> ahead_;
   std::unique_ptr<Scene> scene_;

@@ -8,7 +8,9 @@
 #include <deque>
 #include <fstream>
 #include <limits>
+#include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <unordered_map>
@@ -662,12 +664,18 @@ void check(Ctx& ctx, const json& doc, LoadedLayout& out) {
   }
   for (auto it = doc.begin(); it != doc.end(); ++it)
     if (it.key() != "scene" && it.key() != "styles" && it.key() != "templates" &&
-        it.key() != "root")
+        it.key() != "root" && it.key() != "bands")
       ctx.error("", "unknown property \"" + it.key() + "\"");
   if (!doc.contains("scene") || !doc["scene"].is_string())
     ctx.error("", "missing \"scene\" name");
   else
     out.scene_name = doc["scene"].get<std::string>();
+  if (doc.contains("bands")) {
+    if (!doc["bands"].is_string() || doc["bands"].get<std::string>().empty())
+      ctx.error("", "\"bands\" must name an object");
+    else
+      out.bands = doc["bands"].get<std::string>();
+  }
   json styles = doc.value("styles", json::object());
   if (!styles.is_object())
     ctx.error("", "\"styles\" must be an object");
@@ -690,15 +698,119 @@ void check(Ctx& ctx, const json& doc, LoadedLayout& out) {
       ctx.error("root", "the root cannot repeat");
   }
   check_buttons(ctx);
+  if (!out.bands.empty() && out.root) {
+    const Object* o = find_named(*out.root, out.bands);
+    if (!o || !o->image)
+      ctx.error("", "\"bands\" names \"" + out.bands + "\", no object with a colour");
+  }
 }
 
-}  // namespace
+// [SECTION] Layouts of another shape
+//
+// A variant names its base layout and moves, sizes and reflows the base's objects: the tree,
+// its names, texts, colours and buttons stay the base's, so the two place the same objects.
 
-LoadedLayout parse_layout(const std::string& text, const std::string& file_label,
-                          const ComponentRegistry& registry) {
+// What a variant may change of an object or a style: where it stands and how its text flows.
+bool placement_only(Ctx& ctx, const json& change, const std::string& where, bool template_use) {
+  static const std::map<std::string, std::set<std::string>, std::less<>> kParts = {
+      {"label", {"size", "wrap", "align", "line_spacing"}},
+      {"image", {"shape", "radius"}},
+      {"repeat", {"pitch", "columns", "row_pitch"}},
+  };
+  if (!change.is_object()) {
+    ctx.error(where, "a change must be an object");
+    return false;
+  }
+  bool ok = true;
+  for (auto it = change.begin(); it != change.end(); ++it) {
+    const std::string& k = it.key();
+    if (k == "pos" || k == "size" || k == "rot" || k == "clip" || (template_use && k == "at"))
+      continue;
+    auto part = kParts.find(k);
+    if (part == kParts.end()) {
+      ctx.error(where, "a variant cannot change \"" + k + "\"");
+      ok = false;
+      continue;
+    }
+    if (!it.value().is_object()) {
+      ctx.error(where, "\"" + k + "\" must be an object");
+      ok = false;
+      continue;
+    }
+    for (auto p = it.value().begin(); p != it.value().end(); ++p)
+      if (!part->second.count(p.key())) {
+        ctx.error(where, "a variant cannot change \"" + k + "." + p.key() + "\"");
+        ok = false;
+      }
+  }
+  return ok;
+}
+
+// Every object of a raw document that carries a name (template parts too), by that name.
+void named_nodes(json& node, std::unordered_map<std::string, std::vector<json*>>& out) {
+  std::vector<json*> stack{&node};
+  while (!stack.empty()) {
+    json* v = stack.back();
+    stack.pop_back();
+    if (v->is_array()) {
+      for (auto& e : *v) stack.push_back(&e);
+      continue;
+    }
+    if (!v->is_object()) continue;
+    if (v->contains("name") && (*v)["name"].is_string())
+      out[(*v)["name"].get<std::string>()].push_back(v);
+    if (v->contains("children")) stack.push_back(&(*v)["children"]);
+  }
+}
+
+// Applies a variant's changes to its base document.
+void apply_variant(Ctx& ctx, json& base, const json& variant) {
+  for (auto it = variant.begin(); it != variant.end(); ++it)
+    if (it.key() != "scene" && it.key() != "base" && it.key() != "styles" && it.key() != "place")
+      ctx.error("", "unknown property \"" + it.key() + "\" of a variant");
+  if (!base.is_object()) return;
+  if (variant.contains("scene") && base.contains("scene") && variant["scene"] != base["scene"])
+    ctx.error("", "names scene " + variant["scene"].dump() + ", its base " + base["scene"].dump());
+  const json styles = variant.value("styles", json::object());
+  if (!styles.is_object()) ctx.error("", "\"styles\" must be an object");
+  for (auto it = styles.begin(); styles.is_object() && it != styles.end(); ++it) {
+    const std::string where = "styles/" + it.key();
+    if (!base.contains("styles") || !base["styles"].is_object() ||
+        !base["styles"].contains(it.key())) {
+      ctx.error(where, "the base has no style \"" + it.key() + "\"");
+      continue;
+    }
+    if (placement_only(ctx, it.value(), where, false))
+      merge_into(base["styles"][it.key()], it.value());
+  }
+  std::unordered_map<std::string, std::vector<json*>> nodes;
+  if (base.contains("root")) named_nodes(base["root"], nodes);
+  if (base.contains("templates") && base["templates"].is_object())
+    for (auto& part : base["templates"]) named_nodes(part, nodes);
+  const json place = variant.value("place", json::object());
+  if (!place.is_object()) ctx.error("", "\"place\" must be an object");
+  for (auto it = place.begin(); place.is_object() && it != place.end(); ++it) {
+    const std::string where = "place/" + it.key();
+    auto found = nodes.find(it.key());
+    if (found == nodes.end()) {
+      ctx.error(where, "the base has no object \"" + it.key() + "\"");
+      continue;
+    }
+    for (json* node : found->second) {
+      const bool template_use = node->contains("template");
+      if (!placement_only(ctx, it.value(), where, template_use)) break;
+      if (it.value().contains("repeat") && !node->contains("repeat")) {
+        ctx.error(where, "changes \"repeat\" of an object that does not repeat");
+        break;
+      }
+      merge_into(*node, it.value());
+    }
+  }
+}
+
+LoadedLayout parse_document(const std::string& text, const std::string& file_label,
+                            const ComponentRegistry& registry, json& doc) {
   LoadedLayout out;
-  Ctx ctx(file_label, registry);
-  json doc;
   try {
     doc = json::parse(text);
   } catch (const json::exception& e) {
@@ -709,10 +821,16 @@ LoadedLayout parse_layout(const std::string& text, const std::string& file_label
   if (depth_of(doc) > kMaxDepth) {
     out.errors.push_back(file_label + ": nested more than " + std::to_string(kMaxDepth) +
                          " levels deep");
-    return out;
   }
+  (void)registry;
+  return out;
+}
+
+// Builds a checked document's tree; with no document, only reports the faults found so far.
+LoadedLayout build_document(const json* doc, Ctx& ctx) {
+  LoadedLayout out;
   try {
-    check(ctx, doc, out);
+    if (doc) check(ctx, *doc, out);
   } catch (const std::exception& e) {
     // Every fault has its own message above; this only keeps an overlooked one from stopping
     // the game.
@@ -724,6 +842,33 @@ LoadedLayout parse_layout(const std::string& text, const std::string& file_label
   return out;
 }
 
+
+}  // namespace
+
+const Object* find_named(const Object& root, std::string_view name) {
+  std::vector<const Object*> stack{&root};
+  while (!stack.empty()) {
+    const Object* o = stack.back();
+    stack.pop_back();
+    if (o->name() == name) return o;
+    for (auto& c : o->children()) stack.push_back(c.get());
+  }
+  return nullptr;
+}
+
+LoadedLayout parse_layout(const std::string& text, const std::string& file_label,
+                          const ComponentRegistry& registry) {
+  json doc;
+  LoadedLayout out = parse_document(text, file_label, registry, doc);
+  if (!out.errors.empty()) return out;
+  Ctx ctx(file_label, registry);
+  if (doc.is_object() && doc.contains("base")) {
+    ctx.error("", "a variant's base is read from beside its file");
+    return build_document(nullptr, ctx);
+  }
+  return build_document(&doc, ctx);
+}
+
 LoadedLayout load_layout(const std::string& file, const ComponentRegistry& registry) {
   std::string why;
   const std::optional<std::string> text = read_file(file, kMaxLayoutFileBytes, &why);
@@ -732,7 +877,41 @@ LoadedLayout load_layout(const std::string& file, const ComponentRegistry& regis
     out.errors.push_back(file + ": cannot be read: " + why);
     return out;
   }
-  return parse_layout(*text, file, registry);
+  json doc;
+  LoadedLayout out = parse_document(*text, file, registry, doc);
+  if (!out.errors.empty()) return out;
+  Ctx ctx(file, registry);
+  if (!doc.is_object() || !doc.contains("base")) return build_document(&doc, ctx);
+  // A variant: its base, beside it, with the variant's changes.
+  const json& base_name = doc["base"];
+  if (!base_name.is_string() || base_name.get<std::string>().empty() ||
+      base_name.get<std::string>().find('/') != std::string::npos) {
+    ctx.error("", "\"base\" must name a layout file beside this one");
+    return build_document(nullptr, ctx);
+  }
+  const auto slash = file.rfind('/');
+  const std::string base_file =
+      (slash == std::string::npos ? std::string() : file.substr(0, slash + 1)) +
+      base_name.get<std::string>();
+  const std::optional<std::string> base_text = read_file(base_file, kMaxLayoutFileBytes, &why);
+  json base;
+  if (!base_text) {
+    ctx.error("", "its base " + base_file + " cannot be read: " + why);
+    return build_document(nullptr, ctx);
+  }
+  LoadedLayout read = parse_document(*base_text, base_file, registry, base);
+  if (!read.errors.empty()) return read;
+  if (base.is_object() && base.contains("base")) {
+    ctx.error("", "its base is a variant itself");
+    return build_document(nullptr, ctx);
+  }
+  try {
+    apply_variant(ctx, base, doc);
+  } catch (const std::exception& e) {
+    ctx.error("", std::string("cannot be read: ") + e.what());
+  }
+  if (!ctx.errors.empty()) return build_document(nullptr, ctx);
+  return build_document(&base, ctx);
 }
 
 }  // namespace engine

@@ -539,6 +539,20 @@ class SdlRenderer final : public Renderer {
   void redraw_all() override { full_next_ = true; }
   long redrawn_pixels() const override { return redrawn_; }
 
+  void fit_window() override { update_size(); }
+  void resize(int width, int height) override {
+    if (!window_) return;
+    SDL_SetWindowFullscreen(window_, 0);
+    SDL_SetWindowSize(window_, width, height);
+    full_next_ = true;
+  }
+  void set_band_colour(Color c) override {
+    c.a = 255;
+    if (c == band_) return;
+    band_ = c;
+    full_next_ = true;
+  }
+
   void draw(Scene* scene) override {
     update_size();
     // Everything is clipped to the canvas, so panels beside the view never show in the bars.
@@ -848,7 +862,7 @@ class SdlRenderer final : public Renderer {
       redrawn_ += area.area();
       SDL_Rect a = area.sdl();
       SDL_RenderSetClipRect(r_, &a);
-      SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
+      SDL_SetRenderDrawColor(r_, band_.r, band_.g, band_.b, 255);
       SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
       SDL_RenderFillRect(r_, &a);
       SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
@@ -1200,6 +1214,7 @@ class SdlRenderer final : public Renderer {
   bool software_ = false, targets_ = false;
   int w_ = 0, h_ = 0;
   Rect canvas_clip_;
+  Color band_{0, 0, 0, 255};  // beside the canvas
   std::unordered_map<const Object*, CachedText> texts_;
   std::unordered_map<SheetPixels*, CachedSheet> sheets_;
   std::map<int, SDL_Texture*> corners_;  // corner pieces by radius in pixels and corner

@@ -65,6 +65,11 @@ class Renderer {
   virtual void set_fullscreen(bool on) = 0;  // the window's desktop fullscreen, letterboxed
   // The window's place while it is a plain window (not full screen, maximised or minimised).
   virtual std::optional<WindowPlace> window_place() const { return std::nullopt; }
+  virtual void resize(int width, int height) = 0;  // the window's, in pixels
+  // Reads the window's size now, as the next draw would (after a resize).
+  virtual void fit_window() = 0;
+  // The colour the window shows beside the canvas, where its shape is not the canvas's.
+  virtual void set_band_colour(Color c) = 0;
   virtual void set_icon(const std::string& png) = 0;
   virtual void forget(const Object* o) = 0;  // cached textures of an object that goes away
   virtual void forget_all() = 0;

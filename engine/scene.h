@@ -44,6 +44,7 @@ struct ComponentSlot {
   std::shared_ptr<void> instance;
   std::function<void()> on_start;
   std::function<void()> on_frame;
+  std::function<void()> on_layout;
   std::map<std::string, std::function<void()>> plain_ops;
   std::map<std::string, std::function<void(int)>> int_ops;
 };
@@ -58,7 +59,8 @@ class ComponentRegistry {
   };
 
   // T is constructed from a ComponentContext&. Optional members: void on_create(),
-  // void on_start(), void on_frame(), static void operations(Operations<T>&).
+  // void on_start(), void on_frame(), void on_layout() (after the scene took another layout
+  // for the window's new shape), static void operations(Operations<T>&).
   template <class T>
   void add(std::string name) {
     TypeInfo& info = types_[name];
@@ -76,6 +78,8 @@ class ComponentRegistry {
       T* raw = obj.get();
       if constexpr (requires(T & t) { t.on_start(); }) slot.on_start = [raw] { raw->on_start(); };
       if constexpr (requires(T & t) { t.on_frame(); }) slot.on_frame = [raw] { raw->on_frame(); };
+      if constexpr (requires(T & t) { t.on_layout(); })
+        slot.on_layout = [raw] { raw->on_layout(); };
       if constexpr (requires(Operations<T> & o) { T::operations(o); }) {
         Operations<T> ops;
         T::operations(ops);

@@ -8,6 +8,7 @@
 
 #include "app.h"
 #include "dump.h"
+#include "render.h"
 
 namespace engine {
 namespace {
@@ -107,6 +108,15 @@ std::string run_command(App& app, const std::string& line) {
     float x, y, steps;
     if (!(args >> x >> y >> steps) || !(std::fabs(steps) <= 1000)) return "wheel needs X Y STEPS";
     app.wheel({x, y}, steps);
+    frames(app, 1);
+  } else if (cmd == "size") {
+    int w = 0, h = 0;
+    char x = 0;
+    if (!(args >> w >> x >> h) || x != 'x' || w < kMinWindowWidth || h < kMinWindowHeight ||
+        w > 8192 || h > 8192)
+      return "size needs WxH, from " + std::to_string(kMinWindowWidth) + "x" +
+             std::to_string(kMinWindowHeight) + " to 8192x8192";
+    app.resize_window(w, h);
     frames(app, 1);
   } else if (cmd == "frames") {
     int n;

@@ -5,6 +5,7 @@
 //   type WORD                one letter key per frame
 //   swipe X1 Y1 X2 Y2 SECS   a stroke between two canvas points over the given time
 //   wheel X Y STEPS          the mouse wheel at a canvas point, up positive, then one frame
+//   size WxH                 resize the window (or headless canvas) to W x H pixels
 //   frames N / wait SECS     advance the game
 //   screenshot FILE          a PNG of the frame just drawn
 //   dump_tree FILE           the scene tree as JSON (see dump.h)

@@ -51,6 +51,9 @@ void register_game(engine::App& app) {
   const std::string layouts = app.options().data_dir + "/layouts/";
   app.register_scene("LogoGm_Splash", layouts + "LogoGm_Splash.layout.json");
   app.register_scene("LogoGm_AllGms", layouts + "LogoGm_AllGms.layout.json");
+  // The same screens for a window wider than it is tall.
+  app.register_scene_layout("LogoGm_AllGms", layouts + "LogoGm_AllGms.wide.layout.json",
+                            {kWideCanvasWidth, kWideCanvasHeight});
   // The older three-scene flow; nothing in the live game loads it.
   app.register_scene("LogoGm_MenuScn", layouts + "LogoGm_MenuScn.layout.json");
   app.register_scene("LogoGm_LvlSelScn", layouts + "LogoGm_LvlSelScn.layout.json");

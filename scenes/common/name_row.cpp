@@ -130,6 +130,14 @@ void NameRow::Capture() {
     line_pitch_ = {at(columns + 1).x - origin_.x, at(columns + 1).y - origin_.y};
 }
 
+void NameRow::Relayout(const std::function<engine::Vec3(int)>& layout_place) {
+  for (int k = 1; k <= game::kNameSlots; ++k)
+    engine::set_position(backgrounds_[static_cast<size_t>(k)], layout_place(k));
+  captured_ = false;
+  Capture();
+  if (length > 0) Place();
+}
+
 // The row keeps its centring shift for a line of min(L, 11) slots; each slot then stands
 // where its own line is centred.
 void NameRow::Place() {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,6 +53,9 @@ class NameRow {
   // Called once the slot objects are found; later calls keep what the first one read, since
   // the row has moved the slots since.
   void Capture();
+  // The slots stand in another layout now, slot k's place given from 1: reads the grid again
+  // and places the name shown in it.
+  void Relayout(const std::function<engine::Vec3(int)>& layout_place);
 
   // The question: one empty or given slot per character, gaps hidden, the row placed.
   void ShowQuestion(std::string_view name);

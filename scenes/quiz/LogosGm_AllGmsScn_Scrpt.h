@@ -17,6 +17,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,8 @@ class LogosGm_AllGmsScn_Scrpt {
   void on_create();
   void on_start();
   void on_frame();
+  // The window took another layout: places again what the code places by the layout's measures.
+  void on_layout();
 
   // Start-up and binding
   void Load_GmObjs();
@@ -127,7 +130,14 @@ class LogosGm_AllGmsScn_Scrpt {
   int32_t MaxNumOfGmTypButtons = 20;
   int32_t MaxNumOfOthrGmButtons = 20;
   float TimeBtwScrnSlide = 0.3f;
-  float PanelWidth = 800;
+  float PanelWidth = 800;  // the canvas's width: the strip's panels stand this far apart
+  int Shakes_Running = 0;
+  struct LaidList {
+    Obj holder;
+    int n, pitch;
+  };
+  std::map<Obj, LaidList> Laid_Lists;  // each list's content, as last laid out
+  engine::Vec3 Shake_Home{0, 0, 0};    // the shaken backdrop's place
   engine::Vec3 Panel_Target_Pos{0, 0, 0};
   std::array<std::string, game::kLetterCount + 1> EngLetsTxt{};
   int32_t SelLogoGmLvl = 1;
@@ -320,6 +330,8 @@ class LogosGm_AllGmsScn_Scrpt {
 
   // Grids, lists and sheets
   void LayOutList(Obj content, Obj holder, int n, int pitch);
+  void ScrollToTop(Obj content);
+  void ShowSetsProgress();
   void Prefetch_LvlSet_Sheets();
   engine::Routine Warm_LvlSet_Sheets(int GmTyp, std::vector<std::string> paths);
   engine::Routine Warm_Level_Sheets(int GmTyp, int set);

@@ -103,24 +103,34 @@ void C::ShakeTheQstnLogo() {
   app().start_routine(ShakeRoutine());
 }
 
-// Six eased moves of the masked logo's backdrop, each from its first place: -12, +12, -12,
-// +12, -12 and back to 0.
+// Six eased moves of the masked logo's backdrop, each from its place: -12, +12, -12, +12, -12
+// and back. A shake started during another takes the same place, so the backdrop ends there.
 engine::Routine C::ShakeRoutine() {
   constexpr float kShakeRate = 0.05f;
   constexpr float kAmplitude = 12;
   constexpr int kSteps = 6;
   Obj backdrop = scene().find("LogoQstnBkgnd");
-  const engine::Vec3 p0 = engine::position_of(backdrop);
+  if (Shakes_Running++ == 0) Shake_Home = engine::position_of(backdrop);
+  const engine::Vec3 p0 = Shake_Home;
+  const long layout = app().layout_changes();
   for (int j = 1; j <= kSteps; ++j) {
     const float x = j == kSteps ? 0 : (j % 2 == 1 ? -kAmplitude : kAmplitude);
-    const engine::Vec3 target{x, p0.y, 0};
+    const engine::Vec3 target{p0.x + x, p0.y, p0.z};
     float t = 0;
     while (t <= 1) {
+      if (app().layout_changes() != layout) {
+        // Another layout: the backdrop stands at its place there.
+        if (const engine::Object* laid = backdrop ? app().laid_out(*backdrop) : nullptr)
+          engine::set_position(backdrop, laid->position);
+        --Shakes_Running;
+        co_return;
+      }
       t += app().delta_time() / kShakeRate;
       engine::set_position(backdrop, p0 + (target - p0) * engine::smoothstep01(t));
       co_await engine::next_frame();
     }
   }
+  --Shakes_Running;
 }
 
 void C::ReplayTheLevel() {

@@ -64,13 +64,25 @@ engine::Sprite C::SpriteOf(const engine::SpriteList& sprites, int index) {
   return sprites[static_cast<std::size_t>(index)];
 }
 
-// The list layout rule: content n x p high (at least the visible height), centred on the
-// list's top by shifting the content down and the buttons up by the same amount.
+// The list layout rule: rows of the layout's columns, each `pitch` high; the content n x p
+// high (at least the visible height), centred on the list's top by shifting the content down
+// and the buttons up by the same amount. The layout's columns are the buttons that stand level
+// with the first.
 void C::LayOutList(Obj content, Obj holder, int n, int pitch) {
-  const int h = n * pitch;
-  const int d = h >= kListViewHeight ? (h - kListViewHeight) / 2 : 0;
-  engine::set_size(
-      content, {static_cast<float>(kListWidth), static_cast<float>(std::max(h, kListViewHeight))});
+  if (!content || !holder) return;
+  Laid_Lists[content] = {holder, n, pitch};
+  int columns = 1;
+  const auto& buttons = holder->children();
+  while (static_cast<std::size_t>(columns) < buttons.size() &&
+         buttons[static_cast<std::size_t>(columns)]->position.y == buttons[0]->position.y)
+    ++columns;
+  const engine::Object* view = content->parent();
+  const int view_height = view ? static_cast<int>(view->size.y) : kListViewHeight;
+  const int width = view ? static_cast<int>(view->size.x) : kListWidth;
+  const int h = (n + columns - 1) / columns * pitch;
+  const int d = h >= view_height ? (h - view_height) / 2 : 0;
+  engine::set_size(content,
+                   {static_cast<float>(width), static_cast<float>(std::max(h, view_height))});
   engine::set_position(content, {0, static_cast<float>(-d), 0});
   engine::set_position(holder, {0, static_cast<float>(d), 0});
 }
@@ -127,6 +139,15 @@ static void ShowSetProgress(engine::Scene& scene, int set, int solved, int size)
                     size > 0 && solved >= size);
 }
 
+// Every set's progress bar of the chosen category.
+void C::ShowSetsProgress() {
+  const int levels = LogosGm_Common_Scrpt->NumOfGmLevels;
+  const int sets = store::NumOfLevelSets(levels);
+  for (int i = 1; i <= std::min(sets, MaxNumOfLvlSetButtons); ++i)
+    ShowSetProgress(scene(), i, store::SolvedInSet(prefs(), SelectedLogosGmTyp, i),
+                    store::LevelsInSet(levels, i));
+}
+
 void C::Disply_LvlSel_Scroll_View_Panel(int LogosGmTyp) {
   auto& cat = *LogosGm_Common_Scrpt;
   PrsntPanelName = panel_name::kLevelSets;
@@ -154,10 +175,10 @@ void C::Disply_LvlSel_Scroll_View_Panel(int LogosGmTyp) {
     total_solved += solved;
     const int size = store::LevelsInSet(levels, i);
     engine::set_text(scene().find("NumOfLogosCompl_Txt_" + Num(i)), Num(solved) + "/" + Num(size));
-    ShowSetProgress(scene(), i, solved, size);
     engine::set_sprite(scene().find("LvlSetSel_But_Logo" + Num(i)),
                        SpriteOf(LogoGmTypIcons_sprites, cat.LogoIconsSpriteNum - 1));
   }
+  ShowSetsProgress();
   engine::set_text(TopRibbName_LvlSel_Panel, std::string(cat.DsplyNameForLvlSel) + " (" +
                                                  Num(total_solved) + "/" + Num(levels) + ")");
 
@@ -258,8 +279,7 @@ void C::Disply_LvlButtons_Scroll_View_Panel(int GmLvlNum) {
   NumOfButtonsInLvlSet = store::LevelsInSet(cat.NumOfGmLevels, GmLvlNum);
   const int buttons = NumOfButtonsInLvlSet;
 
-  LayOutList(LvlButtons_Scroll_View_Container, LvlButtons_ScrollView_ButtonsSet, (buttons + 2) / 3,
-             165);
+  LayOutList(LvlButtons_Scroll_View_Container, LvlButtons_ScrollView_ButtonsSet, buttons, 165);
 
   for (int i = 1; i <= game::kLevelsPerSet; ++i) {
     const auto idx = static_cast<std::size_t>(i);

@@ -89,7 +89,16 @@ void C::SlideActGmPanels(engine::Vec3 endpos1, float seconds, int NextorPrvsLvl)
 engine::Routine C::QuizPanelSlide(engine::Vec3 endpos1, float seconds, int NextorPrvsLvl) {
   float t = 0;
   const engine::Vec3 p0 = engine::position_of(Display_Panels);
+  const long layout = app().layout_changes();
   while (t <= 1) {
+    if (app().layout_changes() != layout) {
+      // The layout changed: the slide ends where it would in the new one.
+      const float step = NextorPrvsLvl == kShowNext   ? -PanelWidth
+                         : NextorPrvsLvl == kShowPrev ? PanelWidth
+                                                      : 0;
+      engine::set_position(Display_Panels, PanelTarget() + engine::Vec3{step, 0, 0});
+      break;
+    }
     t += app().delta_time() / seconds;
     engine::set_position(Display_Panels, p0 + (endpos1 - p0) * engine::smoothstep01(t));
     co_await engine::next_frame();

@@ -10,18 +10,18 @@ using C = LogosGm_AllGmsScn_Scrpt;
 
 namespace {
 
-// The thirteen panels of the strip, in order, and where each stands on it. The main menu
-// stands at 0; the side panels share the place left of it.
+// The thirteen panels of the strip, in order, and where each stands on it, in screen widths.
+// The main menu stands at 0; the side panels share the place left of it.
 struct StripPanel {
   C::Obj C::*object;
-  float x;
+  int place;
 };
 constexpr StripPanel kStrip[] = {
-    {&C::MainMenu_Panel1, 0},        {&C::GameTypSel_Panel2, 800},    {&C::LevelSel_Panel3, 1600},
-    {&C::LevelButtons_Panel4, 2400}, {&C::ActGmLeft_Panel5, 3200},    {&C::ActGm_Panel6, 4000},
-    {&C::ActGmRight_Panel7, 4800},   {&C::Settings_Panel8, -800},     {&C::SupportUs_Panel9, -800},
-    {&C::OtherGames_Panel10, -800},  {&C::ResetGmLvls_Panel11, -800}, {&C::GameInfo_Panel12, -800},
-    {&C::Exit_Panel13, -800},
+    {&C::MainMenu_Panel1, 0},     {&C::GameTypSel_Panel2, 1},    {&C::LevelSel_Panel3, 2},
+    {&C::LevelButtons_Panel4, 3}, {&C::ActGmLeft_Panel5, 4},     {&C::ActGm_Panel6, 5},
+    {&C::ActGmRight_Panel7, 6},   {&C::Settings_Panel8, -1},     {&C::SupportUs_Panel9, -1},
+    {&C::OtherGames_Panel10, -1}, {&C::ResetGmLvls_Panel11, -1}, {&C::GameInfo_Panel12, -1},
+    {&C::Exit_Panel13, -1},
 };
 constexpr int kStripPanels = static_cast<int>(std::size(kStrip));
 
@@ -75,13 +75,32 @@ const Screen* ScreenNamed(std::string_view name) {
 }  // namespace
 
 void C::SetUpInitPanelsPositions() {
-  for (const StripPanel& panel : kStrip) engine::set_position(this->*panel.object, {panel.x, 0, 0});
+  PanelWidth = app().canvas().x;
+  for (const StripPanel& panel : kStrip)
+    engine::set_position(this->*panel.object, {static_cast<float>(panel.place) * PanelWidth, 0, 0});
+}
+
+void C::on_layout() {
+  SetUpInitPanelsPositions();
+  engine::set_position(Display_Panels, PanelTarget());
+  for (auto& [content, list] : Laid_Lists) LayOutList(content, list.holder, list.n, list.pitch);
+  for (const char* content : {"Settings_Scroll_View_Container", "SupportUs_Scroll_View_Container"})
+    ScrollToTop(scene().find_any(content));
+  if (LogosGm_Common_Scrpt && SelectedLogosGmTyp >= 1) {
+    LogosGm_Common_Scrpt->Read_NumOfLvlsInGm(SelectedLogosGmTyp);
+    ShowSetsProgress();
+  }
+  Name_Row.Relayout([this](int k) {
+    Obj slot = BrndNameLetsBkgndGmObj[static_cast<std::size_t>(k)];
+    const engine::Object* laid = slot ? app().laid_out(*slot) : nullptr;
+    return laid ? laid->position : engine::position_of(slot);
+  });
 }
 
 engine::Vec3 C::PanelTarget() const {
   const Screen* screen = ScreenNamed(PrsntPanelName);
   if (!screen) return Panel_Target_Pos;
-  return {-kStrip[screen->panel - 1].x, 0, 0};
+  return {-static_cast<float>(kStrip[screen->panel - 1].place) * PanelWidth, 0, 0};
 }
 
 void C::ControlDisplayPanels() {
@@ -122,10 +141,16 @@ void C::Disply_Main_Menu_Panel() {
 
 // Eases the strip from where it stands to endpos1. Never cancelled: a later slide started
 // meanwhile runs alongside and, being started last, ends last and leaves the strip at its target.
+// A change of layout ends it at once, the strip standing at the screen's place in the new one.
 engine::Routine C::SlidePanels(engine::Vec3 endpos1, float seconds) {
   float slide_time = 0;
   engine::Vec3 startpos1 = engine::position_of(Display_Panels);
+  const long layout = app().layout_changes();
   while (slide_time <= 1) {
+    if (app().layout_changes() != layout) {
+      engine::set_position(Display_Panels, PanelTarget());
+      co_return;
+    }
     slide_time += app().delta_time() / seconds;
     float s = engine::smoothstep01(slide_time);
     engine::set_position(Display_Panels, startpos1 + (endpos1 - startpos1) * s);

@@ -4,11 +4,17 @@
 
 using C = LogosGm_AllGmsScn_Scrpt;
 
+// A scroll view's content with its top at the view's top.
+void C::ScrollToTop(Obj content) {
+  if (!content || !content->parent()) return;
+  engine::set_position(content, {0, (content->parent()->size.y - content->size.y) / 2, 0});
+}
+
 void C::Disply_Settings_Panel() {
   PrsntPanelName = panel_name::kSettings;
   Play_Tap_Sound();
   ControlDisplayPanels();
-  engine::set_position(scene().find("Settings_Scroll_View_Container"), {0, -177.5f, 0});
+  ScrollToTop(scene().find("Settings_Scroll_View_Container"));
   Panel_Target_Pos = PanelTarget();
   app().start_routine(SlidePanels(Panel_Target_Pos, TimeBtwScrnSlide));
 }
@@ -17,7 +23,7 @@ void C::Disply_SupportUs_Panel() {
   PrsntPanelName = panel_name::kSupportUs;
   Play_Tap_Sound();
   ControlDisplayPanels();
-  engine::set_position(scene().find("SupportUs_Scroll_View_Container"), {0, -179, 0});
+  ScrollToTop(scene().find("SupportUs_Scroll_View_Container"));
   Panel_Target_Pos = PanelTarget();
   app().start_routine(SlidePanels(Panel_Target_Pos, TimeBtwScrnSlide));
 }
