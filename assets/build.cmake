@@ -95,16 +95,34 @@ endif()
 file(GLOB_RECURSE _asset_sources CONFIGURE_DEPENDS
   ${LOGOQUIZ_ASSETS_DIR}/icons/*.svg
   ${LOGOQUIZ_ASSETS_DIR}/splash/*.svg
-  ${LOGOQUIZ_ASSETS_DIR}/marks/*.json
   ${LOGOQUIZ_ASSETS_DIR}/cards/*.json
-  ${LOGOQUIZ_ASSETS_DIR}/cards/flags/*.svg
-  ${LOGOQUIZ_ASSETS_DIR}/logos/*.png
-  ${LOGOQUIZ_ASSETS_DIR}/logos/*.svg)
+  ${LOGOQUIZ_ASSETS_DIR}/cards/flags/*.svg)
 file(GLOB _catalogue_sources CONFIGURE_DEPENDS ${LOGOQUIZ_CATALOGUE_DATA_DIR}/*.json
   ${LOGOQUIZ_FACTS_DIR}/*.json)
-list(APPEND _asset_sources ${LOGOQUIZ_ASSETS_DIR}/NOTICE)
-file(GLOB _mark_notices ${LOGOQUIZ_ASSETS_DIR}/marks/NOTICE* ${LOGOQUIZ_ASSETS_DIR}/cards/NOTICE)
-list(APPEND _asset_sources ${_mark_notices})
+list(APPEND _asset_sources ${LOGOQUIZ_ASSETS_DIR}/NOTICE ${LOGOQUIZ_ASSETS_DIR}/cards/NOTICE)
+
+# The brand pack (packs/brands: the brands' marks, and the ready pictures its recipes make when
+# tools/brandpack is there), built beside the data into packs/brands, apart from the free game.
+# The game's own pictures are clue cards and emblems either way; with the pack the cards also
+# keep apart from the pack's pictures.
+set(LOGOQUIZ_BRAND_PACK_DIR ${CMAKE_SOURCE_DIR}/packs/brands)
+set(_pack_args)
+set(_pack_depends)
+if(LOGOQUIZ_BRAND_PACK)
+  file(GLOB _pack_sources CONFIGURE_DEPENDS ${LOGOQUIZ_BRAND_PACK_DIR}/marks/*.json
+       ${LOGOQUIZ_BRAND_PACK_DIR}/marks/NOTICE* ${LOGOQUIZ_BRAND_PACK_DIR}/NOTICE)
+  list(APPEND _asset_sources ${_pack_sources})
+  list(APPEND _pack_args --pack-out ${LOGOQUIZ_DATA_DIR}/packs/brands
+       --pack-marks ${LOGOQUIZ_BRAND_PACK_DIR}/marks --pack-version ${PROJECT_VERSION})
+  if(EXISTS ${LOGOQUIZ_BRAND_PACK_DIR}/NOTICE)
+    list(APPEND _pack_args --pack-notice ${LOGOQUIZ_BRAND_PACK_DIR}/NOTICE)
+  endif()
+  # The recipes' pictures, once their tool is part of the build: they win over the marks.
+  if(TARGET brandpack_pictures AND LOGOQUIZ_BRANDPACK_PICTURES_DIR)
+    list(APPEND _pack_args --pack-pictures ${LOGOQUIZ_BRANDPACK_PICTURES_DIR})
+    list(APPEND _pack_depends brandpack_pictures ${LOGOQUIZ_BRANDPACK_PICTURES_DIR}/report.json)
+  endif()
+endif()
 # The list of inputs as a file that changes only when the list does: removing a maker's logo
 # then rebuilds the data too, which a newer stamp would otherwise hide.
 list(SORT _asset_sources)
@@ -188,12 +206,13 @@ add_custom_command(
     --font-bold ${LOGOQUIZ_FONT_PRIMARY_sans-bold}
     ${_font_args}
     --ofl ${LOGOQUIZ_NOTO_COPYRIGHT}
+    ${_pack_args}
     --stamp ${_stamp}
   DEPENDS assetgen ${_asset_sources} ${_catalogue_sources} ${LOGOQUIZ_CATEGORY_TABLE}
           ${LOGOQUIZ_FONTS}
           ${CMAKE_CURRENT_BINARY_DIR}/assetgen-inputs.txt
-          ${LOGOQUIZ_NOTO_COPYRIGHT}
-  COMMENT "Building game data (logo sheets, icons, sounds, fonts)"
+          ${LOGOQUIZ_NOTO_COPYRIGHT} ${_pack_depends}
+  COMMENT "Building game data (logo sheets, icons, sounds, fonts) and the brand pack"
   VERBATIM)
 add_custom_target(assets ALL DEPENDS ${_stamp})
 
@@ -212,3 +231,7 @@ endforeach()
 install(FILES ${_sheet_files} ${LOGOQUIZ_DATA_DIR}/NOTICE DESTINATION ${LOGOQUIZ_INSTALL_DATADIR})
 # The notice of every source and licence, where a package's documents go.
 install(FILES ${LOGOQUIZ_DATA_DIR}/NOTICE DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The brand pack beside the data, only in a build that makes it.
+if(LOGOQUIZ_BRAND_PACK)
+  install(DIRECTORY ${LOGOQUIZ_DATA_DIR}/packs/brands DESTINATION ${LOGOQUIZ_INSTALL_DATADIR}/packs)
+endif()

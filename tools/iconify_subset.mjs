@@ -8,7 +8,7 @@
 //     @iconify-json/streamline-logos@1.2.0
 //   node REPO/tools/iconify_subset.mjs --modules SCRATCH/node_modules
 //
-// Writes, in assets/marks/:
+// Writes, in packs/brands/marks/ (the brand pack's sources, apart from the free game):
 //   iconify-subset.json   the sets used (package, version, licence, author) and the icons used:
 //                         slug, set, name, title, brand colour, view box and SVG body
 //   iconify-matches.json  which mark every level uses, and every match left out and why
@@ -269,7 +269,7 @@ async function main() {
       license_url: info.license.url, author: info.author.name, source: info.author.url};
   });
 
-  const marksDir = path.join(args.repo, 'assets', 'marks');
+  const marksDir = path.join(args.repo, 'packs', 'brands', 'marks');
   const write = (name, text) => fs.writeFileSync(path.join(marksDir, name), text);
   write('iconify-subset.json', JSON.stringify({sets: setsUsed, icons}, null, 1) + '\n');
   write('iconify-matches.json', JSON.stringify({
@@ -278,11 +278,12 @@ async function main() {
       ...(SETS_NOT_USED[prefix] ? {not_used: SETS_NOT_USED[prefix]} : {})})),
     entries, not_used: notUsed}, null, 1) + '\n');
 
-  // The sheets that hold each set's pictures: 60 levels a sheet, question and answer sheets.
+  // The brand pack's sheets that hold each set's pictures: those of a category's levels 1 to 60
+  // are in its sheets 1, and so on, question and answer sheets.
   const sheetsOf = (prefix) => [...new Set(entries.filter((e) => e.icon.startsWith(prefix + ':'))
       .flatMap((e) => {
         const n = Math.floor((e.level - 1) / 60) + 1;
-        return [`${e.category}LogoQstn${n}`, `${e.category}LogoAns${n}`];
+        return [`${e.category}Question${n}`, `${e.category}Answer${n}`];
       }))].sort();
   const lines = [
     'Brand marks from Iconify icon sets',
@@ -290,7 +291,7 @@ async function main() {
     '',
     'A few levels that simple-icons has no mark for show a brand mark drawn in an Iconify icon',
     'set, taken from the set\'s npm package. Only the icons listed in iconify-subset.json are',
-    'shipped, recoloured in the brand\'s colour and scaled onto the logo pictures;',
+    'shipped, recoloured in the brand\'s colour and scaled onto the brand pack\'s pictures;',
     'iconify-matches.json records which level uses which icon.',
     '',
   ];
@@ -305,7 +306,7 @@ async function main() {
       lines.push(`  These pictures, as adapted here (recoloured, scaled and set on a card), are`,
           `  shared under the same licence, ${s.license_title}. They are in the sheets`,
           ...wrap(sheetsOf(s.prefix).join(', '), 86).map((l) => '    ' + l),
-          `  (<sheet>.png in the game's data, and its small copy <sheet>_Thumb.png);`,
+          `  (<sheet>.png in the brand pack, packs/brands/, and its small copy <sheet>_Thumb.png);`,
           `  the sheets' other pictures are not.`);
     }
     lines.push('');

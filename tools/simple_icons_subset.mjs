@@ -5,7 +5,7 @@
 //   mkdir -p SCRATCH && cd SCRATCH && npm install simple-icons@16.38.0 svgpath@2.7.0
 //   node REPO/tools/simple_icons_subset.mjs --package SCRATCH/node_modules/simple-icons
 //
-// Writes, in assets/marks/:
+// Writes, in packs/brands/marks/ (the brand pack's sources, apart from the free game):
 //   simple-icons-subset.json  the icons used: slug, title, hex, SVG path, source, licence
 //   matches.json              which mark every level uses, and every match left out and why
 //   NOTICE                    the package, its version, licence and disclaimer, attributions
@@ -256,7 +256,7 @@ async function main() {
         return out;
       });
 
-  const marksDir = path.join(args.repo, 'assets', 'marks');
+  const marksDir = path.join(args.repo, 'packs', 'brands', 'marks');
   fs.mkdirSync(marksDir, {recursive: true});
   const write = (name, text) => fs.writeFileSync(path.join(marksDir, name), text);
   write('simple-icons-subset.json', JSON.stringify({package: 'simple-icons',

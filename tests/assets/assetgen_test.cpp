@@ -1,6 +1,6 @@
-// The asset tool on a small fixture: a maker's own pictures win over marks and emblems, marks
-// with compact path data draw right, short catalogue files get placeholders, and the output
-// is the same bytes every time.
+// The asset tool on a small fixture: the game's own pictures are cards and emblems, the pack's
+// are a maker's own pictures and marks (marks with compact path data draw right), short
+// catalogue files get placeholders, and the output is the same bytes every time.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -15,6 +15,7 @@
 
 #include "../engine/test_app.h"
 #include "pictures.h"
+#include "scenes/common/packs.h"
 
 namespace {
 
@@ -91,16 +92,18 @@ class Assetgen : public ::testing::Test {
     // An arch (a half disc on a square) written the compact way: the arc's flags run into the
     // next number ("0 0120 0"), and relative lines follow it. Its square stands for letters
     // that the question picture must hide.
-    write(dir / "assets/marks/simple-icons-subset.json", R"({"package": "simple-icons",
+    write(dir / "pack/marks/simple-icons-subset.json", R"({"package": "simple-icons",
       "version": "0", "license": "CC0-1.0", "icons": [{"slug": "ringco", "title": "Ringco",
       "hex": "123456", "path": "M2 12a10 10 0 0120 0v10h-20z",
       "source": "https://example.org", "license": "CC0-1.0", "mask": [[2, 14, 20, 8]]}]})");
-    write(dir / "assets/marks/matches.json", R"({"wordmarks": [], "entries": [
+    write(dir / "pack/marks/matches.json", R"({"wordmarks": [], "entries": [
       {"category": "Trucks", "level": 1, "name": "RINGCO", "slug": "ringco"}]})");
     write(dir / "assets/NOTICE", "fixture\n");
-    write_png(dir / "assets/logos/Trucks/2.png", 300, {200, 0, 0, 255});
-    write_png(dir / "assets/logos/Trucks/2-question.png", 300, {0, 0, 200, 255});
-    write(dir / "assets/logos/Trucks/3.svg",
+    write(dir / "pack/marks/NOTICE", "the marks' notice\n");
+    write(dir / "pack/NOTICE", "the pack's notice\n");
+    write_png(dir / "pictures/Trucks/2.png", 300, {200, 0, 0, 255});
+    write_png(dir / "pictures/Trucks/2-question.png", 300, {0, 0, 200, 255});
+    write(dir / "pictures/Trucks/3.svg",
           R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10" viewBox="0 0 10 10">)"
           R"(<rect width="10" height="10" fill="#00c800"/></svg>)");
   }
@@ -109,14 +112,22 @@ class Assetgen : public ::testing::Test {
     fs::remove_all(dir, ec);
   }
 
-  int run(const std::string& out) {
+  // The tool on the fixture, with the pack into <out>/data/packs/brands unless `with_pack` is
+  // false.
+  int run(const std::string& out, bool with_pack = true) {
+    const std::string pack =
+        with_pack ? " --pack-out '" + (dir / out / "data/packs/brands").string() +
+                        "' --pack-marks '" + (dir / "pack/marks").string() + "' --pack-pictures '" +
+                        (dir / "pictures").string() + "' --pack-notice '" +
+                        (dir / "pack/NOTICE").string() + "' --pack-version 3.2"
+                  : std::string();
     const std::string cmd =
         "'" + kTool + "' --assets '" + (dir / "assets").string() + "' --catalogue '" +
         (dir / "catalogue").string() + "' --categories '" + kCategories + "' --out '" +
         (dir / out / "data").string() + "' --contact '" + (dir / out / "contact").string() +
         "' --font-regular '" + kData + "/fonts/NotoSans-Regular.ttf' --font-bold '" + kData +
-        "/fonts/NotoSans-Bold.ttf' --category Trucks > '" + (dir / out / "log.txt").string() +
-        "' 2>&1";
+        "/fonts/NotoSans-Bold.ttf' --category Trucks" + pack + " > '" +
+        (dir / out / "log.txt").string() + "' 2>&1";
     fs::create_directories(dir / out);
     return std::system(cmd.c_str());
   }
@@ -124,17 +135,44 @@ class Assetgen : public ::testing::Test {
   fs::path dir;
 };
 
-TEST_F(Assetgen, MakersPicturesMarksAndEmblemsEachLandInTheirPlace) {
+nlohmann::json report(const fs::path& path) {
+  std::ifstream in(path);
+  return nlohmann::json::parse(in, nullptr, false);
+}
+
+// The pack as the game reads it: the levels it covers show its pictures.
+TEST_F(Assetgen, MakersPicturesAndMarksLandInThePackCardsInTheGame) {
   ASSERT_EQ(run("a"), 0) << read(dir / "a/log.txt");
   Loader loader((dir / "a/data").string());
-  const auto q = loader.sheet("TrucksLogoQstn1");
-  const auto a = loader.sheet("TrucksLogoAns1");
+  std::vector<std::string> problems;
+  const game::Packs pack =
+      game::Packs::Read({(dir / "a/data/packs").string()}, game::GameCategories(), problems);
+  EXPECT_TRUE(problems.empty()) << problems.front();
+  ASSERT_EQ(pack.InUse().size(), 1u);
+  EXPECT_EQ(pack.InUse()[0].name, "Brand logos");
+  EXPECT_EQ(pack.InUse()[0].version, "3.2");
+  EXPECT_EQ(pack.InUse()[0].levels, 3);
+  for (int level : {1, 2, 3}) EXPECT_NE(pack.Find("Trucks", level), nullptr) << level;
+  EXPECT_EQ(pack.Find("Trucks", 4), nullptr);
+  // Its notice: the one given, then the marks'.
+  EXPECT_EQ(read(dir / "a/data/packs/brands/NOTICE"), "the pack's notice\n\n\nthe marks' notice\n");
+  EXPECT_EQ(read(dir / "a/data/NOTICE").find("marks"), std::string::npos);
+
+  const auto q =
+      pack.LoadSheet(loader.resources(), "Trucks", game::Packs::Kind::kQuestion, 1, false);
+  const auto a = pack.LoadSheet(loader.resources(), "Trucks", game::Packs::Kind::kAnswer, 1, false);
   // The category's 24 levels; those the file lacks are placeholders.
   ASSERT_EQ(q.size(), 24u);
   ASSERT_EQ(a.size(), 24u);
   EXPECT_EQ(a[0].name, "level 1");
   EXPECT_EQ(q[23].name, "level 24");
   EXPECT_NE(read(dir / "a/log.txt").find("warning"), std::string::npos);
+  // The pack's thumbnails are its pictures at the grid's size.
+  const auto thumbs =
+      pack.LoadSheet(loader.resources(), "Trucks", game::Packs::Kind::kAnswer, 1, true);
+  ASSERT_EQ(thumbs.size(), 24u);
+  EXPECT_EQ(thumbs[1].w, 128);
+  EXPECT_EQ(count_near(picture(thumbs[1]), {200, 0, 0, 255}, 0), 128 * 128);
 
   // The mark draws the arch above the name (set in the mark's colour): as wide as it is tall,
   // filled in the middle, with round shoulders.
@@ -173,12 +211,29 @@ TEST_F(Assetgen, MakersPicturesMarksAndEmblemsEachLandInTheirPlace) {
   EXPECT_EQ(count_near(half_q, {0, 200, 0, 255}, 0), 0);
   EXPECT_GT(count_near(half_q, {224, 228, 235, 255}, 2), 200);
 
+  // The game's own sheets show none of them: a card, like any level with facts.
+  const auto own = loader.sheet("TrucksLogoAns1");
+  ASSERT_EQ(own.size(), 24u);
+  EXPECT_EQ(count_near(picture(own[1]), {200, 0, 0, 255}, 0), 0);
+  EXPECT_EQ(count_near(picture(own[0]), {0x12, 0x34, 0x56, 255}, 0), 0);
+
   EXPECT_TRUE(fs::exists(dir / "a/contact/Trucks.png"));
 }
 
-nlohmann::json report(const fs::path& path) {
-  std::ifstream in(path);
-  return nlohmann::json::parse(in, nullptr, false);
+// Without a pack the tool writes none, and no picture of the game is a mark or a maker's own.
+TEST_F(Assetgen, WithoutThePackTheGameIsCardsAndEmblems) {
+  ASSERT_EQ(run("a", false), 0) << read(dir / "a/log.txt");
+  EXPECT_FALSE(fs::exists(dir / "a/data/packs"));
+  const auto r = report(dir / "a/contact/Trucks.json");
+  ASSERT_TRUE(r.is_array());
+  ASSERT_EQ(r.size(), 24u);
+  for (const auto& e : r) {
+    const std::string source = e.at("source");
+    EXPECT_TRUE(source.starts_with("card:") || source.starts_with("emblem:") ||
+                source == "placeholder")
+        << e;
+    EXPECT_FALSE(e.contains("pack_source")) << e;
+  }
 }
 
 // Clue cards: the brand's colour, its country's flag and the founding year, but no year that
@@ -190,18 +245,31 @@ TEST_F(Assetgen, CardsShowTheFactsAndNoDigitOfTheName) {
   ASSERT_EQ(r.size(), 24u);
   struct Case {
     int level;
-    const char* source;  // how the source begins
+    const char* source;  // how the game's own picture's source begins
     std::vector<std::string> text;
+    const char* pack_source = nullptr;  // and the pack's, where it covers the level
+    std::vector<std::string> pack_text = {};
   };
   const Case cases[] = {
-      {1, "mark:", {}},       {2, "file", {}},  {3, "file+generated", {"1927"}}, {4, "emblem:", {}},
-      {5, "card:", {"1927"}}, {6, "card:", {}}, {7, "card:", {"1850", "1960"}},
+      {1, "card:", {"1927"}, "mark:", {}},
+      {2, "card:", {"1927"}, "file", {}},
+      {3, "card:", {"1927"}, "file+generated", {"1927"}},
+      {4, "emblem:", {}},
+      {5, "card:", {"1927"}},
+      {6, "card:", {}},
+      {7, "card:", {"1850", "1960"}},
   };
   for (const Case& c : cases) {
     const auto& e = r[std::size_t(c.level - 1)];
     EXPECT_EQ(e.at("source").get<std::string>().rfind(c.source, 0), 0u)
         << "level " << c.level << ": " << e.at("source");
     EXPECT_EQ(e.at("question_text").get<std::vector<std::string>>(), c.text) << "level " << c.level;
+    ASSERT_EQ(e.contains("pack_source"), c.pack_source != nullptr) << "level " << c.level;
+    if (!c.pack_source) continue;
+    EXPECT_EQ(e.at("pack_source").get<std::string>().rfind(c.pack_source, 0), 0u)
+        << "level " << c.level << ": " << e.at("pack_source");
+    EXPECT_EQ(e.at("pack_question_text").get<std::vector<std::string>>(), c.pack_text)
+        << "level " << c.level;
   }
   const std::string log = read(dir / "a/log.txt");
   EXPECT_NE(log.find("entry 4 product \"spaceship\""), std::string::npos) << log;

@@ -85,32 +85,38 @@ class QuestionPictures : public ::testing::Test {
   LogosGm_Common_Scrpt cat;
 };
 
-// Every pair of question pictures of a category, marks and the maker's pictures included, is at
-// least the threshold apart.
+// Every pair of question pictures of a category is at least the threshold apart, as a player
+// meets them: the game's own pictures alone, and with the brand pack built beside them (its
+// picture where it covers a level, the game's elsewhere).
 TEST_F(QuestionPictures, NoTwoOfACategoryLookAlike) {
+  const game::Packs pack = assets_test::built_packs();
   cat.Read_ShareTxtAndRateLink();
   for (int c = 1; c <= cat.Num_of_LogoGms; ++c) {
     cat.Read_Game_LogosPicName(c);
     cat.Read_NumOfLvlsInGm(c);
     const std::string pic(cat.LogoGmLogosPicName);
-    std::vector<std::uint64_t> hashes;
-    for (int n = 1; n <= (cat.NumOfGmLevels + kPerSheet - 1) / kPerSheet; ++n) {
-      for (const auto& s : loader.sheet(pic + "LogoQstn" + std::to_string(n))) {
-        hashes.push_back(hash_of(picture(s)));
+    for (const bool with_pack : {false, true}) {
+      std::vector<std::uint64_t> hashes;
+      for (int n = 1; n <= (cat.NumOfGmLevels + kPerSheet - 1) / kPerSheet; ++n) {
+        const auto sheet = with_pack ? pack.LoadSheet(loader.resources(), pic,
+                                                      game::Packs::Kind::kQuestion, n, false)
+                                     : loader.sheet(pic + "LogoQstn" + std::to_string(n));
+        for (const auto& s : sheet) hashes.push_back(hash_of(picture(s)));
       }
-    }
-    ASSERT_EQ(int(hashes.size()), cat.NumOfGmLevels) << pic;
-    for (std::size_t i = 0; i < hashes.size(); ++i) {
-      for (std::size_t j = i + 1; j < hashes.size(); ++j) {
-        EXPECT_GE(assetgen::hash_distance(hashes[i], hashes[j]), assetgen::kMinHashDistance)
-            << pic << " levels " << i + 1 << " and " << j + 1 << " look alike";
+      ASSERT_EQ(int(hashes.size()), cat.NumOfGmLevels) << pic;
+      for (std::size_t i = 0; i < hashes.size(); ++i) {
+        for (std::size_t j = i + 1; j < hashes.size(); ++j) {
+          EXPECT_GE(assetgen::hash_distance(hashes[i], hashes[j]), assetgen::kMinHashDistance)
+              << pic << (with_pack ? " with the pack" : "") << " levels " << i + 1 << " and "
+              << j + 1 << " look alike";
+        }
       }
     }
   }
 }
 
-// The tool reports every text it sets on a question picture's art: only years, and never a year
-// with a digit of the name; no letter at all.
+// The tool reports every text it sets on a question picture's art, the game's and the pack's:
+// only years, and never a year with a digit of the name; no letter at all.
 TEST_F(QuestionPictures, ShowNoTextOfTheName) {
   cat.Read_ShareTxtAndRateLink();
   for (int c = 1; c <= cat.Num_of_LogoGms; ++c) {
@@ -126,7 +132,10 @@ TEST_F(QuestionPictures, ShowNoTextOfTheName) {
       const std::string name(cat.Gm_LogoNamesTxt);
       const auto& entry = report[std::size_t(level - 1)];
       ASSERT_EQ(entry.at("name").get<std::string>(), name) << pic << " level " << level;
-      for (const auto& t : entry.at("question_text")) {
+      auto texts = entry.at("question_text");
+      for (const auto& t : entry.value("pack_question_text", nlohmann::json::array()))
+        texts.push_back(t);
+      for (const auto& t : texts) {
         const std::string text = t.get<std::string>();
         EXPECT_TRUE(
             !text.empty() &&

@@ -16,7 +16,8 @@
 
 namespace {
 
-const std::string kMarks = std::string(LOGOQUIZ_SOURCE_DIR) + "/assets/marks/";
+// The marks are the brand pack's sources, apart from the free game.
+const std::string kMarks = std::string(LOGOQUIZ_SOURCE_DIR) + "/packs/brands/marks/";
 
 nlohmann::json read_json(const std::string& path) {
   std::ifstream in(path);
@@ -275,7 +276,7 @@ TEST_F(Marks, IconifyMarksAreFreeToShipDrawnAndCredited) {
         e.at("slug").get<std::string>().substr(0, e.at("slug").get<std::string>().find('-'));
     if (licence[prefix] != "CC-BY-SA-4.0") continue;
     const std::string n = std::to_string((e.at("level").get<int>() - 1) / 60 + 1);
-    for (const char* kind : {"LogoQstn", "LogoAns"}) {
+    for (const char* kind : {"Question", "Answer"}) {
       const std::string sheet = e.at("category").get<std::string>() + kind + n;
       EXPECT_NE(text.find(sheet), std::string::npos) << sheet << " carries " << e.at("slug");
     }

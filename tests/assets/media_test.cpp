@@ -162,14 +162,25 @@ TEST(Media, TheFontsCoverEveryCharacterOfTheCatalogue) {
   TTF_Quit();
 }
 
+// The game's notice names its own sources and no brand mark's; the brand pack's notice, where the
+// build makes the pack, names the marks' sources and licences.
 TEST(Media, FontsShipWithTheirLicenceAndTheNoticeNamesEverySource) {
   const std::string ofl = read(kData + "/fonts/LICENSE-OFL.txt");
   EXPECT_NE(ofl.find("PREAMBLE"), std::string::npos);
   EXPECT_NE(ofl.find("PERMISSION & CONDITIONS"), std::string::npos);
   const std::string notice = read(kData + "/NOTICE");
-  for (const char* part : {"Noto Sans", "SIL Open Font License", "simple-icons", "CC0-1.0",
-                           "synthesised", "Trademarks", "# Disclaimer"}) {
+  for (const char* part : {"Noto Sans", "SIL Open Font License", "flag-icons", "synthesised",
+                           "Trademarks"}) {
     EXPECT_NE(notice.find(part), std::string::npos) << part;
+  }
+  for (const char* part : {"simple-icons", "Arcticons", "CC BY-SA", "# Disclaimer"}) {
+    EXPECT_EQ(notice.find(part), std::string::npos) << part;
+  }
+  if (!LOGOQUIZ_BRAND_PACK) return;
+  const std::string pack = read(kData + "/packs/brands/NOTICE");
+  for (const char* part : {"simple-icons", "CC0-1.0", "# Disclaimer", "Arcticons", "CC BY-SA 4.0",
+                           "trademarks of their"}) {
+    EXPECT_NE(pack.find(part), std::string::npos) << part;
   }
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <memory>
@@ -10,6 +11,7 @@
 
 #include "engine/resources.h"
 #include "engine/services.h"
+#include "scenes/common/packs.h"
 
 namespace assets_test {
 
@@ -79,6 +81,15 @@ inline int count_near(const Picture& p, Pixel c, int tolerance = 24) {
     }
   }
   return n;
+}
+
+// The picture packs the build made beside the data (none when it leaves the brand pack out).
+inline game::Packs built_packs() {
+  std::vector<std::string> problems;
+  game::Packs packs = game::Packs::Read({std::string(LOGOQUIZ_DATA_DIR) + "/packs"},
+                                        game::GameCategories(), problems);
+  for (const std::string& p : problems) ADD_FAILURE() << p;
+  return packs;
 }
 
 }  // namespace assets_test

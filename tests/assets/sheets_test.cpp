@@ -13,6 +13,7 @@
 
 #include "catalogue/LogosGm_Common_Scrpt.h"
 #include "pictures.h"
+#include "scenes/common/packs.h"
 
 namespace {
 
@@ -26,20 +27,11 @@ constexpr int kPicture = 256;    // every logo picture is square, this many pixe
 constexpr int kThumbnail = 128;  // and its thumbnail, for the level grid
 constexpr int kPerSheet = 60;
 
-bool has_own_picture(const std::string& pic, int level) {
-  const std::string stem =
-      std::string(LOGOQUIZ_SOURCE_DIR) + "/assets/logos/" + pic + "/" + std::to_string(level);
-  for (const char* ext : {".png", ".svg"}) {
-    if (std::filesystem::exists(stem + ext)) return true;
-  }
-  return false;
-}
-
 // Levels whose mark sets the name beside a symbol: their question pictures hide it in the mark
-// as well. Marks come from simple-icons and from Iconify sets.
+// as well. Marks come from simple-icons and from Iconify sets, for the brand pack.
 std::set<std::pair<std::string, int>> levels_with_masked_marks() {
   std::set<std::pair<std::string, int>> out;
-  const std::string dir = std::string(LOGOQUIZ_SOURCE_DIR) + "/assets/marks/";
+  const std::string dir = std::string(LOGOQUIZ_SOURCE_DIR) + "/packs/brands/marks/";
   for (const auto& [subset_file, matches_file] :
        {std::pair{"simple-icons-subset.json", "matches.json"},
         std::pair{"iconify-subset.json", "iconify-matches.json"}}) {
@@ -146,42 +138,65 @@ TEST_F(Sheets, NoDataFileBesideThePicturesNamesABrand) {
   EXPECT_GE(files, 2 * 12);
 }
 
+// What the build's report says a level's pack picture is ("mark:bmw", "file"), "" for none.
+std::string pack_source(const std::string& pic, int level) {
+  std::ifstream in(std::string(LOGOQUIZ_DATA_DIR) + "/../contact/" + pic + ".json");
+  const auto report = nlohmann::json::parse(in, nullptr, false);
+  if (!report.is_array() || level < 1 || level > int(report.size())) return {};
+  return report[std::size_t(level - 1)].value("pack_source", "");
+}
+
 // The question picture is the answer picture with the name masked: the same above the name
-// (unless the mark itself sets the name), different where the name is, with the mask there.
+// (unless the mark itself sets the name), different where the name is, with the mask there:
+// the game's own pictures, and the brand pack's where the build makes it.
 TEST_F(Sheets, QuestionPicturesMaskTheNameOfEveryLevel) {
   const assets_test::Pixel mask{224, 228, 235, 255};
   const int name_top = kPicture * 6 / 10;
   const auto masked_marks = levels_with_masked_marks();
   ASSERT_FALSE(masked_marks.empty());
+  const game::Packs pack = assets_test::built_packs();
   cat.Read_ShareTxtAndRateLink();
+  int pack_levels = 0;
   for (int c = 1; c <= cat.Num_of_LogoGms; ++c) {
     cat.Read_Game_LogosPicName(c);
     cat.Read_NumOfLvlsInGm(c);
     const std::string pic(cat.LogoGmLogosPicName);
-    for (int n = 1; n <= (cat.NumOfGmLevels + kPerSheet - 1) / kPerSheet; ++n) {
-      const auto q = loader.sheet(pic + "LogoQstn" + std::to_string(n));
-      const auto a = loader.sheet(pic + "LogoAns" + std::to_string(n));
-      ASSERT_EQ(q.size(), a.size());
-      for (std::size_t i = 0; i < q.size(); ++i) {
-        const int level = kPerSheet * (n - 1) + int(i) + 1;
-        int first_diff_row = -1;
-        for (int y = 0; y < q[i].h && first_diff_row < 0; ++y) {
-          if (std::memcmp(sprite_row(q[i], y), sprite_row(a[i], y), std::size_t(q[i].w) * 4)) {
-            first_diff_row = y;
+    for (int n = 1; n <= (cat.NumOfGmLevels + kPerSheet - 1) / kPerSheet; ++n)
+      for (bool with_pack : {false, true}) {
+        const auto q = with_pack ? pack.LoadSheet(loader.resources(), pic,
+                                                  game::Packs::Kind::kQuestion, n, false)
+                                 : loader.sheet(pic + "LogoQstn" + std::to_string(n));
+        const auto a = with_pack ? pack.LoadSheet(loader.resources(), pic,
+                                                  game::Packs::Kind::kAnswer, n, false)
+                                 : loader.sheet(pic + "LogoAns" + std::to_string(n));
+        ASSERT_EQ(q.size(), a.size());
+        for (std::size_t i = 0; i < q.size(); ++i) {
+          const int level = kPerSheet * (n - 1) + int(i) + 1;
+          // Every level of the game's own sheets, and the levels the pack covers.
+          if (with_pack && !pack.Find(pic, level)) continue;
+          pack_levels += with_pack;
+          const std::string source = with_pack ? pack_source(pic, level) : "";
+          int first_diff_row = -1;
+          for (int y = 0; y < q[i].h && first_diff_row < 0; ++y) {
+            if (std::memcmp(sprite_row(q[i], y), sprite_row(a[i], y), std::size_t(q[i].w) * 4)) {
+              first_diff_row = y;
+            }
           }
+          // A ready picture of its own (an emblem without text may be its own question): its
+          // recipe's checks cover it.
+          if (source.rfind("file", 0) == 0) continue;
+          ASSERT_GE(first_diff_row, 0) << pic << " level " << level << ": question = answer";
+          if (with_pack && masked_marks.count({pic, level})) {
+            EXPECT_LT(first_diff_row, name_top) << pic << " level " << level << ": mark unmasked";
+          } else {
+            EXPECT_GE(first_diff_row, name_top) << pic << " level " << level;
+          }
+          EXPECT_GT(count_near(picture(q[i]), mask, 2), 200)
+              << pic << " level " << level << ": no mask";
         }
-        ASSERT_GE(first_diff_row, 0) << pic << " level " << level << ": question = answer";
-        if (has_own_picture(pic, level)) continue;
-        if (masked_marks.count({pic, level})) {
-          EXPECT_LT(first_diff_row, name_top) << pic << " level " << level << ": mark unmasked";
-        } else {
-          EXPECT_GE(first_diff_row, name_top) << pic << " level " << level;
-        }
-        EXPECT_GT(count_near(picture(q[i]), mask, 2), 200)
-            << pic << " level " << level << ": no mask";
       }
-    }
   }
+  EXPECT_EQ(pack_levels > 0, LOGOQUIZ_BRAND_PACK != 0);
 }
 
 // Neighbouring levels never look the same, and no two pictures of a sheet are twins.

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/app.h"
+#include "scenes/common/packs.h"
 #include "scenes/game.h"
 #include "scenes/legacy/LogosGm_GmScrpt.h"
 #include "scenes/legacy/LogosGm_LvlSel.h"
@@ -22,7 +23,13 @@ class LegacyTest : public testing_support::HeadlessTest {
 
   void SetUp() override {
     HeadlessTest::SetUp();
+    register_game();
+  }
+  // The game over its own sheets, whichever packs the build made: the packs' pictures on these
+  // scenes are checked on their own.
+  void register_game() {
     game::register_game(*app_);
+    game::UseLevelPacks(game::Packs{});
   }
 
   engine::Prefs& prefs() { return app_->prefs(); }
@@ -48,7 +55,7 @@ class LegacyTest : public testing_support::HeadlessTest {
     if (!fresh_store.empty()) o.store_path = file(fresh_store);
     app_.reset();
     app_ = std::make_unique<engine::App>(o);
-    game::register_game(*app_);
+    register_game();
   }
 
   std::string scene_name() { return app_->scene() ? app_->scene()->name() : ""; }

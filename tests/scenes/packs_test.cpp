@@ -12,6 +12,7 @@
 
 #include "engine/services.h"
 #include "tests/engine/test_app.h"
+#include "tests/scenes/legacy_fixture.h"
 #include "tests/scenes/quiz_play_fixture.h"
 
 namespace fs = std::filesystem;
@@ -339,6 +340,32 @@ TEST_F(QuizPackTest, APacksPictureShowsEverywhereItsLevelShows) {
   q.Disply_GameInfo_Panel();
   settle();
   EXPECT_EQ(text("GameInfo_Packs"), "Picture packs: Brand logos 2.1 (2 levels).");
+}
+
+// The older quiz scene shows the pack's pictures too.
+class LegacyPackTest : public LegacyTest {
+ protected:
+  void TearDown() override {
+    game::UseLevelPacks(game::Packs{});
+    LegacyTest::TearDown();
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  fs::path dir_ = testing_support::temp_dir();
+};
+
+TEST_F(LegacyPackTest, TheOlderQuizShowsThePacksPictures) {
+  const fs::path p = dir_ / "packs" / "brands";
+  WriteSheet(p / "SQ", 1), WriteSheet(p / "SA", 1);
+  Write(p / "pack.json", PackJson("Brand logos", {Level("Cars", 61, "S", 0)}));
+  std::vector<std::string> problems;
+  game::UseLevelPacks(
+      game::Packs::Read({(dir_ / "packs").string()}, game::GameCategories(), problems));
+  start_quiz(1, 61, 61);  // cars, level 61 solved
+  EXPECT_EQ(picture("LogoAns"), (p / "SA").string() + "#0");
+  EXPECT_EQ(picture("LogoQstn2"), (p / "SQ").string() + "#0");
+  tap("NextLvlSel2But");  // level 62, the game's own
+  EXPECT_EQ(picture("LogoQstn"), "CarsLogoQstn2#1");
 }
 
 }  // namespace

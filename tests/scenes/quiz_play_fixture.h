@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/app.h"
+#include "scenes/common/packs.h"
 #include "scenes/game.h"
 #include "scenes/quiz/LogosGm_AllGmsScn_Scrpt.h"
 #include "store/keys.h"
@@ -21,6 +22,9 @@ class QuizPlayTest : public testing_support::HeadlessTest {
     HeadlessTest::SetUp();
     seed_store();
     game::register_game(*app_);
+    // The game over its own sheets, whichever packs the build made: the packs' pictures on these
+    // screens are checked on their own.
+    game::UseLevelPacks(game::Packs{});
     ASSERT_TRUE(app_->load_scene_now("LogoGm_AllGms"));
     frames(30);
   }

@@ -265,7 +265,7 @@ TEST_F(QuizGridsBadStoreTest, CountsOnlyLevelBitsOfRealSets) {
 }
 
 // A data folder whose cars sheets are damaged: the first answer sheet is missing and the
-// first question sheet holds only 40 pictures.
+// first question sheet holds only 40 pictures. No pack covers them.
 class QuizGridsShortSheetTest : public QuizPlayTest {
  protected:
   void SetUp() override {
@@ -274,7 +274,7 @@ class QuizGridsShortSheetTest : public QuizPlayTest {
     for (const auto& e : fs::directory_iterator(LOGOQUIZ_DATA_DIR)) {
       const std::string name = e.path().filename().string();
       if (name.rfind("CarsLogoAns1.", 0) == 0 || name.rfind("CarsLogoAns1_Thumb.", 0) == 0 ||
-          name == "CarsLogoQstn1.json" || name == "CarsLogoQstn1_Thumb.json")
+          name == "CarsLogoQstn1.json" || name == "CarsLogoQstn1_Thumb.json" || name == "packs")
         continue;
       fs::create_symlink(e.path(), data_ / name);
     }

@@ -3,11 +3,19 @@
 //   assetgen --assets DIR --catalogue DIR --categories FILE --out DIR --contact DIR
 //            --font-regular TTF --font-bold TTF [--font TTF]... [--ofl FILE] [--stamp FILE]
 //            [--jobs N] [--category PIC]
+//            [--pack-out DIR [--pack-marks DIR] [--pack-pictures DIR] [--pack-notice FILE]...
+//             [--pack-name TEXT] [--pack-version TEXT]]
 //
 // Writes the logo sheets of every category, the two icon sheets, the button icons, the app icon,
 // the studio logo, the sounds, the fonts and the notices, plus review sheets of every logo in
 // --contact. With --category, only that category's logo sheets and review sheet, for a quick
 // look at a change. The same inputs always give the same bytes.
+//
+// The game's own sheets show clue cards and emblems only. With --pack-out it also writes a
+// picture pack there (pack.json, sheets, thumbnails, NOTICE): the brand marks of --pack-marks
+// and the ready pictures of --pack-pictures (<Pic>/<level>.png or .svg, the answer, and
+// <level>-question.png or .svg), a ready picture winning over a mark. The cards then keep apart
+// from the pack's pictures too, and the review sheets show what a player with the pack sees.
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -21,6 +29,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <numeric>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
@@ -53,6 +62,8 @@ struct Options {
       stamp, category;
   std::vector<std::string> fonts;
   int jobs = 0;
+  std::string pack_out, pack_marks, pack_pictures, pack_name = "Brand logos", pack_version;
+  std::vector<std::string> pack_notices;
 };
 
 [[noreturn]] void usage(const std::string& why) {
@@ -60,7 +71,8 @@ struct Options {
       stderr,
       "assetgen: %s\nusage: assetgen --assets DIR --catalogue DIR --categories FILE --out "
       "DIR --contact DIR --font-regular TTF --font-bold TTF [--font TTF]... [--ofl FILE] [--stamp "
-      "FILE] [--jobs N] [--category PIC] [--facts DIR]\n",
+      "FILE] [--jobs N] [--category PIC] [--facts DIR] [--pack-out DIR [--pack-marks DIR] "
+      "[--pack-pictures DIR] [--pack-notice FILE]... [--pack-name TEXT] [--pack-version TEXT]]\n",
       why.c_str());
   std::exit(2);
 }
@@ -73,7 +85,9 @@ Options parse(int argc, char** argv) {
       {"--contact", &o.contact},       {"--font-regular", &o.font_regular},
       {"--font-bold", &o.font_bold},   {"--ofl", &o.ofl},
       {"--stamp", &o.stamp},           {"--category", &o.category},
-      {"--facts", &o.facts},
+      {"--facts", &o.facts},           {"--pack-out", &o.pack_out},
+      {"--pack-marks", &o.pack_marks}, {"--pack-pictures", &o.pack_pictures},
+      {"--pack-name", &o.pack_name},   {"--pack-version", &o.pack_version},
   };
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -83,6 +97,8 @@ Options parse(int argc, char** argv) {
       *it->second = v;
     } else if (a == "--font") {
       o.fonts.push_back(v);
+    } else if (a == "--pack-notice") {
+      o.pack_notices.push_back(v);
     } else if (a == "--jobs") {
       o.jobs = std::atoi(v.c_str());
     } else {
@@ -91,7 +107,7 @@ Options parse(int argc, char** argv) {
   }
   for (auto [name, value] : single) {
     if (value->empty() && name != "--ofl" && name != "--stamp" && name != "--category" &&
-        name != "--facts") {
+        name != "--facts" && !name.starts_with("--pack-")) {
       usage(name + " is required");
     }
   }
@@ -256,9 +272,8 @@ void add_other_jobs(Jobs& jobs, const Options& opt, const Fonts& fonts,
   // The notices: where every source comes from and under which licence.
   jobs.add("notice", [&opt, out] {
     std::string text = read_text(opt.assets + "/NOTICE");
-    for (const char* notice : {"/marks/NOTICE", "/marks/NOTICE-iconify", "/cards/NOTICE"}) {
-      if (fs::exists(opt.assets + notice)) text += "\n\n" + read_text(opt.assets + notice);
-    }
+    if (fs::exists(opt.assets + "/cards/NOTICE"))
+      text += "\n\n" + read_text(opt.assets + "/cards/NOTICE");
     write_text(out + "NOTICE", text);
   });
 }
@@ -274,14 +289,21 @@ struct CategoryWork {
   std::vector<std::string> warnings;
   nlohmann::json report;  // what every question picture shows, for the checks
   std::vector<std::optional<LogoPictures>> pictures;  // until its sheet is written
+  // The pack's pictures of the levels it covers, until their sheet is written, and whether it
+  // covers each level.
+  std::vector<std::optional<LogoPictures>> pack_pictures;
+  std::vector<bool> in_pack;
 };
 
-// How many layouts a card tries before it settles for the one most apart from the others, and
-// how far apart it looks for: a margin above what counts as alike.
-constexpr int kLayoutTries = 96;
+// How many layouts a card tries before it settles for the one most apart from the others (every
+// one, if need be: a category of a hundred cards needs them), and how far apart it looks for: a
+// margin above what counts as alike.
+constexpr int kLayoutTries = kCardLayouts;
 constexpr int kLayoutTarget = kMinHashDistance + 4;
-// Steps through the layouts in an order that changes every part of a layout at once.
+// Steps through the layouts in an order that changes every part of a layout at once, and meets
+// each of them once.
 constexpr int kLayoutStride = 97;
+static_assert(std::gcd(kLayoutStride, kCardLayouts) == 1);
 
 int nearest(std::uint64_t hash, const std::vector<std::optional<std::uint64_t>>& hashes) {
   int best = 64;
@@ -291,20 +313,28 @@ int nearest(std::uint64_t hash, const std::vector<std::optional<std::uint64_t>>&
   return best;
 }
 
-// Every picture of a category, and its review entries and report. Marks, the maker's
-// pictures and emblems come first; then each card, in level order, takes the first layout whose
-// question picture is at least kLayoutTarget from every picture made so far, or the one that
-// comes furthest.
-void make_category(CategoryWork& w, const LogoSources& sources, const CardArt& card_art) {
+// Every picture of a category, and its review entries and report. The pack's marks and ready
+// pictures, and the game's emblems, come first; then each card, in level order, takes the first
+// layout whose question picture is at least kLayoutTarget from every picture made so far, the
+// pack's included, or the one that comes furthest.
+void make_category(CategoryWork& w, const LogoSources& sources, const LogoSources* pack,
+                   const CardArt& card_art) {
   const Category& c = *w.category;
   const std::string base = fs::path(c.file).stem().string();
   const std::size_t n = w.levels.size();
-  std::vector<std::optional<LogoPictures>> pics(n);
-  std::vector<std::optional<std::uint64_t>> hashes(n);
+  std::vector<std::optional<LogoPictures>> pics(n), pack_pics(n);
+  std::vector<std::optional<std::uint64_t>> hashes(n), pack_hashes(n);
+  std::vector<std::optional<Card>> cards(n);
   std::vector<bool> card_level(n);
+  for (std::size_t i = 0; pack && i < n; ++i) {
+    const Level& l = w.levels[i];
+    if (l.name.empty() || !has_fixed_picture(*pack, c, l)) continue;
+    pack_pics[i] = make_logo(*pack, c, l, w.emblems[i]);
+    pack_hashes[i] = picture_hash(pack_pics[i]->question);
+  }
   for (std::size_t i = 0; i < n; ++i) {
     const Level& l = w.levels[i];
-    card_level[i] = w.facts[i] && !l.name.empty() && !has_fixed_picture(sources, c, l);
+    card_level[i] = w.facts[i] && !l.name.empty();
     if (card_level[i]) continue;
     pics[i] = make_logo(sources, c, l, w.emblems[i]);
     hashes[i] = picture_hash(pics[i]->question);
@@ -320,14 +350,17 @@ void make_category(CategoryWork& w, const LogoSources& sources, const CardArt& c
                        sources.fonts);
     };
     const LogoPictures first = make_logo(sources, c, l, w.emblems[i], nullptr);
+    // The pack's pictures of the other levels: its own picture of this level replaces the card.
+    auto others_in_pack = pack_hashes;
+    others_in_pack[i].reset();
     int best_k = 0, best_distance = -1;
     std::uint64_t best_hash = 0;
     for (int k = 0; k < kLayoutTries && best_distance < kLayoutTarget; ++k) {
       const std::uint64_t h = picture_hash(question_with_art(first, card_in(k).art));
-      const int d = nearest(h, hashes);
+      const int d = std::min(nearest(h, hashes), nearest(h, others_in_pack));
       if (d > best_distance) best_k = k, best_distance = d, best_hash = h;
     }
-    const Card card = card_in(best_k);
+    const Card& card = cards[i].emplace(card_in(best_k));
     pics[i] = make_logo(sources, c, l, w.emblems[i], &card);
     hashes[i] = best_hash;
     for (const std::string& m : card.missing) {
@@ -340,23 +373,63 @@ void make_category(CategoryWork& w, const LogoSources& sources, const CardArt& c
     }
   }
 
+  // A maker's answer picture alone goes into the pack with the game's question picture, which
+  // never shows the name.
+  for (std::size_t i = 0; pack && i < n; ++i) {
+    const Level& l = w.levels[i];
+    if (pack_pics[i] || l.name.empty() ||
+        override_file(pack->overrides_dir, c.pic, l.number, false).empty())
+      continue;
+    pack_pics[i] = make_logo(*pack, c, l, w.emblems[i], cards[i] ? &*cards[i] : nullptr);
+  }
+
+  // The review sheet shows what a player with the pack sees; the report says both.
   nlohmann::json report = nlohmann::json::array();
   for (std::size_t i = 0; i < n; ++i) {
     const Level& l = w.levels[i];
-    w.contact[i] = {l.number, l.name, pics[i]->source, contact_thumbnail(pics[i]->question),
-                    contact_thumbnail(pics[i]->answer)};
-    report.push_back({{"level", l.number},
-                      {"name", l.name},
-                      {"source", pics[i]->source},
-                      {"question_text", pics[i]->question_text}});
+    const LogoPictures& shown = pack_pics[i] ? *pack_pics[i] : *pics[i];
+    w.contact[i] = {l.number, l.name, (pack_pics[i] ? "pack " : "") + shown.source,
+                    contact_thumbnail(shown.question), contact_thumbnail(shown.answer)};
+    nlohmann::json entry = {{"level", l.number},
+                            {"name", l.name},
+                            {"source", pics[i]->source},
+                            {"question_text", pics[i]->question_text}};
+    if (pack_pics[i]) {
+      entry["pack_source"] = pack_pics[i]->source;
+      entry["pack_question_text"] = pack_pics[i]->question_text;
+    }
+    report.push_back(std::move(entry));
   }
   w.report = std::move(report);
   w.pictures = std::move(pics);
+  w.in_pack.resize(n);
+  for (std::size_t i = 0; i < n; ++i) w.in_pack[i] = pack_pics[i].has_value();
+  w.pack_pictures = std::move(pack_pics);
 }
 
-// One sheet of a category's pictures, its thumbnails, and their slicing files. The pictures are
-// let go once written.
-void write_category_sheet(CategoryWork& w, int sheet, const std::string& out) {
+// A sheet of pictures, and its thumbnails at the level grid's size beside it.
+void write_sheet_with_thumbnails(const std::string& base, const std::vector<const Image*>& pictures,
+                                 const std::vector<std::string>& names) {
+  write_sheet(base, pictures, names, kSheetColumns, kCell);
+  std::vector<Image> small;
+  for (const Image* p : pictures)
+    small.push_back(resized(*p, game::kThumbnailCell, game::kThumbnailCell));
+  std::vector<const Image*> ptrs;
+  for (const Image& t : small) ptrs.push_back(&t);
+  write_sheet(base + std::string(game::kThumbnailSuffix), ptrs, names, kSheetColumns,
+              game::kThumbnailCell);
+}
+
+// The pack's sheet of a category's levels on the game's sheet `sheet`: the levels it covers in
+// level order ("CarsQuestion1", "CarsAnswer1").
+std::string pack_sheet_name(const Category& c, bool question, int sheet) {
+  return c.pic + (question ? "Question" : "Answer") + std::to_string(sheet);
+}
+
+// One sheet of a category's pictures, its thumbnails, and their slicing files, and the pack's
+// sheets of the same levels. The pictures are let go once written.
+void write_category_sheet(CategoryWork& w, int sheet, const std::string& out,
+                          const std::string& pack_out) {
   const Category& c = *w.category;
   const std::size_t first = std::size_t(sheet - 1) * kPicturesPerSheet;
   const std::size_t last = std::min(w.pictures.size(), first + kPicturesPerSheet);
@@ -370,20 +443,59 @@ void write_category_sheet(CategoryWork& w, int sheet, const std::string& out) {
     names.push_back("level " + std::to_string(w.levels[i].number));
   }
   const std::string s = std::to_string(sheet);
-  write_sheet(out + c.pic + "LogoQstn" + s, q, names, kSheetColumns, kCell);
-  write_sheet(out + c.pic + "LogoAns" + s, a, names, kSheetColumns, kCell);
-  // The level grid's thumbnails, at the size it draws them.
-  const std::string suffix(game::kThumbnailSuffix);
-  for (auto* list : {&q, &a}) {
-    std::vector<Image> small;
-    for (const Image* p : *list)
-      small.push_back(resized(*p, game::kThumbnailCell, game::kThumbnailCell));
-    std::vector<const Image*> ptrs;
-    for (const Image& t : small) ptrs.push_back(&t);
-    const char* kind = list == &q ? "LogoQstn" : "LogoAns";
-    write_sheet(out + c.pic + kind + s + suffix, ptrs, names, kSheetColumns, game::kThumbnailCell);
-  }
+  write_sheet_with_thumbnails(out + c.pic + "LogoQstn" + s, q, names);
+  write_sheet_with_thumbnails(out + c.pic + "LogoAns" + s, a, names);
   for (std::size_t i = first; i < last; ++i) w.pictures[i].reset();
+
+  std::vector<const Image*> pq, pa;
+  std::vector<std::string> pack_names;
+  for (std::size_t i = first; i < last; ++i) {
+    if (!w.pack_pictures[i]) continue;
+    pq.push_back(&w.pack_pictures[i]->question);
+    pa.push_back(&w.pack_pictures[i]->answer);
+    pack_names.push_back("level " + std::to_string(w.levels[i].number));
+  }
+  if (!pack_out.empty() && !pq.empty()) {
+    write_sheet_with_thumbnails(pack_out + pack_sheet_name(c, true, sheet), pq, pack_names);
+    write_sheet_with_thumbnails(pack_out + pack_sheet_name(c, false, sheet), pa, pack_names);
+  }
+  for (std::size_t i = first; i < last; ++i) w.pack_pictures[i].reset();
+}
+
+// The pack's description, every level it covers with its pictures' sheets and frames, in
+// category and level order, and its notice: the notices given, then the marks' own.
+void write_pack(const Options& opt, const std::vector<CategoryWork>& work) {
+  nlohmann::json levels = nlohmann::json::array();
+  for (const CategoryWork& w : work) {
+    int frame = 0, sheet = 0;
+    for (std::size_t i = 0; i < w.levels.size(); ++i) {
+      const int s = int(i) / kPicturesPerSheet + 1;
+      if (s != sheet) sheet = s, frame = 0;
+      if (!w.in_pack[i]) continue;
+      const Category& c = *w.category;
+      levels.push_back(
+          {{"category", c.pic},
+           {"level", w.levels[i].number},
+           {"question", {{"sheet", pack_sheet_name(c, true, sheet)}, {"frame", frame}}},
+           {"answer", {{"sheet", pack_sheet_name(c, false, sheet)}, {"frame", frame}}}});
+      ++frame;
+    }
+  }
+  const nlohmann::json pack = {
+      {"name", opt.pack_name},
+      {"version", opt.pack_version},
+      {"notice",
+       "The brands' marks and logos are trademarks of their owners, shown only to name the "
+       "brands in a quiz about them; NOTICE lists every picture's source and licence."},
+      {"levels", levels}};
+  write_text(opt.pack_out + "/pack.json", pack.dump(1) + "\n");
+  std::string notice;
+  std::vector<std::string> files = opt.pack_notices;
+  for (const char* f : {"/NOTICE", "/NOTICE-iconify"})
+    if (!opt.pack_marks.empty() && fs::exists(opt.pack_marks + f))
+      files.push_back(opt.pack_marks + f);
+  for (const std::string& f : files) notice += (notice.empty() ? "" : "\n\n") + read_text(f);
+  write_text(opt.pack_out + "/NOTICE", notice);
 }
 
 }  // namespace
@@ -415,13 +527,21 @@ int main(int argc, char** argv) {
   }
 
   std::vector<std::string> warnings;
+  // The brand marks, for the pack alone.
+  const bool with_pack = !opt.pack_out.empty();
   Marks marks;
   for (const char* set : {"simple-icons", "iconify"}) {
-    const std::string dir = opt.assets + "/marks/", name(set);
+    if (!with_pack || opt.pack_marks.empty()) break;
+    const std::string dir = opt.pack_marks + "/", name(set);
     std::string w;
     marks.load(dir + name + "-subset.json",
                dir + (name == "iconify" ? "iconify-matches.json" : "matches.json"), w);
     if (!w.empty()) warnings.push_back(w);
+  }
+  if (with_pack) {
+    std::error_code ec;
+    fs::remove_all(opt.pack_out, ec);  // a level the pack no longer covers leaves no sheet
+    fs::create_directories(opt.pack_out);
   }
   CardArt card_art;
   {
@@ -431,7 +551,10 @@ int main(int argc, char** argv) {
   }
   const std::string facts_dir =
       opt.facts.empty() ? (fs::path(opt.catalogue).parent_path() / "facts").string() : opt.facts;
-  const LogoSources sources{*fonts, marks, opt.assets + "/logos"};
+  // The game's own pictures are cards and emblems; the pack's are the marks and ready pictures.
+  const Marks no_marks;
+  const LogoSources sources{*fonts, no_marks, ""};
+  const LogoSources pack_sources{*fonts, marks, opt.pack_pictures};
   const std::string out = opt.out + "/";
   Jobs jobs;
 
@@ -441,7 +564,7 @@ int main(int argc, char** argv) {
   const bool everything = opt.category.empty();
   for (const Category& c : categories()) {
     if (!everything && c.pic != opt.category) continue;
-    CategoryWork w{&c, read_levels(opt.catalogue, c, warnings), {}, {}, {}, {}, {}, {}};
+    CategoryWork w{&c, read_levels(opt.catalogue, c, warnings), {}, {}, {}, {}, {}, {}, {}, {}};
     const std::string base = fs::path(c.file).stem().string();
     w.facts = read_facts(facts_dir, c, w.levels, card_art.vocabulary(base), warnings);
     // Emblems in level order, each kept apart from its neighbour's shape and colours.
@@ -452,8 +575,8 @@ int main(int argc, char** argv) {
       const Level& l = w.levels[i];
       if ((l.number - 1) % kPicturesPerSheet == 0) taken.clear();
       w.emblems.push_back(make_emblem(l.name, c.row, prev_family, prev_palette, taken));
-      // A level shows its emblem unless it has a mark, both of the maker's pictures or a card.
-      if (!l.name.empty() && !has_fixed_picture(sources, c, l) && !w.facts[i]) {
+      // A level shows its emblem unless it has a card.
+      if (!l.name.empty() && !w.facts[i]) {
         prev_family = w.emblems.back().family;
         prev_palette = w.emblems.back().palette;
         taken.insert({prev_family, prev_palette});
@@ -463,8 +586,10 @@ int main(int argc, char** argv) {
     work.push_back(std::move(w));
   }
   if (work.empty()) usage("no category has the picture name " + opt.category);
+  const LogoSources* pack = with_pack ? &pack_sources : nullptr;
   for (CategoryWork& w : work) {
-    jobs.add(w.category->pic, [&w, &sources, &card_art] { make_category(w, sources, card_art); });
+    jobs.add(w.category->pic,
+             [&w, &sources, pack, &card_art] { make_category(w, sources, pack, card_art); });
   }
 
   // Icon sheets.
@@ -476,8 +601,9 @@ int main(int argc, char** argv) {
   if (errors.empty()) {
     for (CategoryWork& w : work) {
       for (int sheet = 1; sheet <= sheet_count(w.category->levels); ++sheet) {
+        const std::string pack_out = with_pack ? opt.pack_out + "/" : "";
         jobs.add(w.category->pic + " sheet " + std::to_string(sheet),
-                 [&w, sheet, &out] { write_category_sheet(w, sheet, out); });
+                 [&w, sheet, &out, pack_out] { write_category_sheet(w, sheet, out, pack_out); });
       }
     }
     for (const CategoryWork& w : work) {
@@ -488,6 +614,7 @@ int main(int argc, char** argv) {
         write_text(opt.contact + "/" + w.category->pic + ".json", w.report.dump(1) + "\n");
       });
     }
+    if (with_pack) jobs.add("pack", [&opt, &work] { write_pack(opt, work); });
     errors = jobs.run(threads);
   }
 
@@ -500,18 +627,33 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  // A one-line summary: where the pictures came from.
+  // A one-line summary: where the game's pictures came from, and the pack's.
   std::map<std::string, int> kinds;
   int levels = 0;
   for (const CategoryWork& w : work) {
-    for (const ContactEntry& e : w.contact) {
+    for (const auto& entry : w.report) {
       ++levels;
-      ++kinds[e.source.substr(0, e.source.find(':'))];
+      const std::string src = entry["source"];
+      ++kinds[src.substr(0, src.find(':'))];
     }
   }
   std::string summary;
   for (const auto& [k, n] : kinds) summary += " " + std::to_string(n) + " " + k;
   std::printf("assetgen: %d levels:%s\n", levels, summary.c_str());
+  if (with_pack) {
+    std::map<std::string, int> pack_kinds;
+    int covered = 0;
+    for (const CategoryWork& w : work)
+      for (const auto& entry : w.report)
+        if (entry.contains("pack_source")) {
+          ++covered;
+          const std::string src = entry["pack_source"];
+          ++pack_kinds[src.substr(0, src.find(':'))];
+        }
+    std::string pack_summary;
+    for (const auto& [k, n] : pack_kinds) pack_summary += " " + std::to_string(n) + " " + k;
+    std::printf("assetgen: the pack covers %d levels:%s\n", covered, pack_summary.c_str());
+  }
   if (!opt.stamp.empty()) write_text(opt.stamp, "done\n");
   IMG_Quit();
   return 0;
