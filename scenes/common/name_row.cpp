@@ -20,68 +20,80 @@ struct Lines {
   std::vector<std::pair<int, int>> breaks;  // (slot index, line it closes)
 };
 
-// Words are runs of characters between spaces. A word joins the current line after its spaces
-// when it fits there, or starts the next line; a word longer than a line starts after the
-// spaces on the current line and is cut at the line's end, after a hyphen where one is near.
+// Words are runs of characters between spaces; a word breaks only after a hyphen, which ends
+// its line. A word joins the current line after its spaces when it fits there, or starts the
+// next line, and so does each part after a hyphen; only a part longer than a line is cut at
+// the line's end.
 Lines WrapWords(const std::vector<std::string>& chars, int columns) {
   Lines out;
   std::vector<int> spaces;  // spaces since the last word
   const auto n = static_cast<int>(chars.size());
+  const auto size = [](const std::vector<int>& v) { return static_cast<int>(v.size()); };
   const auto close_spaces = [&] {
     for (int s : spaces) out.breaks.emplace_back(s, static_cast<int>(out.shown.size()) - 1);
     spaces.clear();
+  };
+  const auto new_line = [&] {
+    if (!out.shown.back().empty()) out.shown.emplace_back();
   };
   for (int i = 0; i < n;) {
     if (chars[static_cast<size_t>(i)] == " ") {
       spaces.push_back(i++);
       continue;
     }
-    std::vector<int> word;
-    while (i < n && chars[static_cast<size_t>(i)] != " ") word.push_back(i++);
-    std::vector<int>* line = &out.shown.back();
-    const auto size = [](const std::vector<int>& v) { return static_cast<int>(v.size()); };
-    const int lead = line->empty() ? 0 : size(spaces);
-    int room = columns - size(*line) - lead;
-    if (line->empty()) close_spaces();  // spaces before the first word stand alone
-    if (size(word) <= room) {
-      line->insert(line->end(), spaces.begin(), spaces.end());
-      spaces.clear();
-      line->insert(line->end(), word.begin(), word.end());
-      continue;
-    }
-    if (size(word) <= columns || room <= 0) {
-      close_spaces();
-      if (!line->empty()) {
-        out.shown.emplace_back();
-        line = &out.shown.back();
+    if (out.shown.back().empty()) close_spaces();  // spaces before the first word stand alone
+    bool first_part = true;
+    while (i < n && chars[static_cast<size_t>(i)] != " ") {
+      std::vector<int> part;
+      while (i < n && chars[static_cast<size_t>(i)] != " ") {
+        part.push_back(i);
+        if (chars[static_cast<size_t>(i++)] == "-") break;
       }
-      room = columns;
-    } else {
-      line->insert(line->end(), spaces.begin(), spaces.end());
-      spaces.clear();
-    }
-    auto rest = word.begin();
-    while (word.end() - rest > room) {
-      auto cut = rest + room;
-      for (auto j = cut - 1; j > rest; --j) {
-        if (chars[static_cast<size_t>(*(j - 1))] == "-") {
-          cut = j;
-          break;
+      std::vector<int>& line = out.shown.back();
+      const int lead = first_part && !line.empty() ? size(spaces) : 0;
+      if (size(line) + lead + size(part) <= columns) {
+        if (first_part) line.insert(line.end(), spaces.begin(), spaces.end());
+        spaces.clear();
+        line.insert(line.end(), part.begin(), part.end());
+      } else {
+        close_spaces();
+        new_line();
+        for (auto rest = part.begin(); rest != part.end();) {
+          if (size(out.shown.back()) == columns) out.shown.emplace_back();
+          std::vector<int>& to = out.shown.back();
+          const auto take = std::min<std::ptrdiff_t>(part.end() - rest, columns - size(to));
+          to.insert(to.end(), rest, rest + take);
+          rest += take;
         }
       }
-      line->insert(line->end(), rest, cut);
-      rest = cut;
-      out.shown.emplace_back();
-      line = &out.shown.back();
-      room = columns;
+      first_part = false;
     }
-    line->insert(line->end(), rest, word.end());
   }
   close_spaces();
   return out;
 }
 
+// The longest run of characters the lines must hold whole: a word, or a part of it up to and
+// including a hyphen.
+int LongestPart(const std::vector<std::string>& chars) {
+  int longest = 0, run = 0;
+  for (const std::string& c : chars) {
+    run = c == " " ? 0 : run + 1;
+    longest = std::max(longest, run);
+    if (c == "-") run = 0;
+  }
+  return longest;
+}
+
 }  // namespace
+
+int NameRowColumns(const std::vector<std::string>& chars, int columns, int lines) {
+  int wide = std::max({columns, LongestPart(chars), 1});
+  while (wide<game::kNameSlots&& static_cast<int>(WrapWords(chars, wide).shown.size())> std::max(
+      lines, 1))
+    ++wide;
+  return wide;
+}
 
 std::vector<NameSlotPlace> PlaceNameSlots(const std::vector<std::string>& chars, int columns,
                                           int lines) {
@@ -120,6 +132,8 @@ void NameRow::Capture() {
   if (captured_ || !backgrounds_[1] || !backgrounds_[2]) return;
   captured_ = true;
   origin_ = at(1);
+  slot_size_ = backgrounds_[1]->size;
+  if (row_) row_scale_ = row_->scale;
   pitch_ = {at(2).x - origin_.x, at(2).y - origin_.y};
   int columns = 1;
   while (columns < game::kNameSlots && backgrounds_[static_cast<size_t>(columns + 1)] &&
@@ -139,17 +153,26 @@ void NameRow::Relayout(const std::function<engine::Vec3(int)>& layout_place) {
 }
 
 // The row keeps its centring shift for a line of min(L, 11) slots; each slot then stands
-// where its own line is centred.
+// where its own line is centred. A line of more slots than the layout's is made smaller, the
+// row's scale, to the width of the layout's line.
 void NameRow::Place() {
-  places_ = PlaceNameSlots(answer, columns_, (game::kNameSlots + columns_ - 1) / columns_);
+  const int lines = (game::kNameSlots + columns_ - 1) / columns_;
+  const int columns = NameRowColumns(answer, columns_, lines);
+  places_ = PlaceNameSlots(answer, columns, lines);
+  const auto width = [this](int n) {
+    return std::fabs(pitch_.x) * static_cast<float>(n - 1) + slot_size_.x;
+  };
+  const float fit = columns > columns_ ? width(columns_) / width(columns) : 1;
+  if (row_) row_->scale = {row_scale_.x * fit, row_scale_.y * fit};
   const float shift = -pitch_.x / 2 * static_cast<float>(std::min(length, columns_) - 1);
   engine::set_position(row_, {shift, 0, 0});
+  const float unshift = shift / (row_scale_.x * fit);
   for (int k = 1; k <= length; ++k) {
     const NameSlotPlace& p = places_[static_cast<size_t>(k - 1)];
     const float column = static_cast<float>(p.column) - static_cast<float>(p.line_slots - 1) / 2;
     const float x = origin_.x + pitch_.x * column + line_pitch_.x * static_cast<float>(p.line);
     const float y = origin_.y + line_pitch_.y * static_cast<float>(p.line);
-    engine::set_position(backgrounds_[static_cast<size_t>(k)], {x - shift, y, 0});
+    engine::set_position(backgrounds_[static_cast<size_t>(k)], {x - unshift, y, 0});
   }
 }
 

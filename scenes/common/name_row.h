@@ -3,8 +3,9 @@
 //
 // Slot k (1 to 33) holds character k of the name. A letter "A" to "Z" is typed by the player, a
 // space is a hidden gap ("{"), anything else is given from the start. The slots stand in lines
-// of the layout's width (11): a word never breaks across lines unless it is longer than a line,
-// and every line is centred. A name that fits on one line keeps the row's centring shift.
+// of the layout's width (11), each line centred; a word breaks only after a hyphen. A name with
+// a longer word takes as many slots a line as that word needs, the row made smaller to keep
+// the width of the layout's line. A name that fits on one line keeps the row's centring shift.
 #pragma once
 
 #include <array>
@@ -27,8 +28,14 @@ struct NameSlotPlace {
   friend bool operator==(const NameSlotPlace&, const NameSlotPlace&) = default;
 };
 
-// The places of the slots of `chars` (one character per slot) in lines of `columns` slots. When
-// the words need more than `lines` lines, the slots fill the lines in turn, `columns` to a line.
+// How many slots a line must take for `chars` (one character per slot) so that no word breaks
+// but after a hyphen, and the words fit in `lines` lines: the layout's `columns`, or more for a
+// longer word.
+int NameRowColumns(const std::vector<std::string>& chars, int columns, int lines);
+
+// The places of the slots of `chars` in lines of `columns` slots: a word breaks only after a
+// hyphen, or where a part of it is longer than a line. When the words need more than `lines`
+// lines, the slots fill the lines in turn, `columns` to a line.
 std::vector<NameSlotPlace> PlaceNameSlots(const std::vector<std::string>& chars, int columns,
                                           int lines);
 
@@ -97,6 +104,8 @@ class NameRow {
   engine::Vec2 line_pitch_{0, -78};
   engine::Vec2 origin_{0, 0};
   int columns_ = 11;
+  engine::Vec2 slot_size_{64, 70};
+  engine::Vec2 row_scale_{1, 1};  // the row's own, from the layout
   std::vector<NameSlotPlace> places_;
   bool captured_ = false;
 };

@@ -140,26 +140,36 @@ TEST_F(LegacyQuizTest, TheLongestNameWrapsOverThreeLinesAndCanBeSolved) {
   EXPECT_EQ(row(), "_____#_____________#________");
   EXPECT_TRUE(slot_shown(28));
   EXPECT_NEAR(find("BrandName")->position.x, -356, 1e-3);
+  // "INTERNATIONAL" takes a line of 13 slots: the row is made smaller to the width of 11.
+  const float scale = (71.2f * 10 + 64) / (71.2f * 12 + 64);
+  EXPECT_NEAR(find("BrandName")->scale.x, scale, 1e-4);
   const auto on_screen = [&](int k) {
+    const engine::Object* row = find("BrandName");
     const engine::Vec3 p = find("Let" + std::to_string(k))->position;
-    return engine::Vec2{find("BrandName")->position.x + p.x, p.y};
+    return engine::Vec2{row->position.x + row->scale.x * p.x, row->scale.y * p.y};
   };
-  EXPECT_NEAR(on_screen(1).x, -5 * 71.2f, 1e-3);  // the first line is full
+  EXPECT_NEAR(on_screen(1).x, -2 * 71.2f * scale, 1e-3);  // "SWISS", centred
   EXPECT_NEAR(on_screen(1).y, 0, 1e-3);
-  EXPECT_NEAR(on_screen(12).x, -3.5f * 71.2f, 1e-3);  // "NATIONAL", centred
-  EXPECT_NEAR(on_screen(12).y, -80, 1e-3);
-  EXPECT_NEAR(on_screen(28).x, 3.5f * 71.2f, 1e-3);  // the last S of "AIRLINES"
-  EXPECT_NEAR(on_screen(28).y, -160, 1e-3);
+  EXPECT_NEAR(on_screen(7).x, -6 * 71.2f * scale, 1e-3);  // "INTERNATIONAL", whole
+  EXPECT_NEAR(on_screen(7).y, -80 * scale, 1e-3);
+  EXPECT_NEAR(on_screen(28).x, 3.5f * 71.2f * scale, 1e-3);  // the last S of "AIRLINES"
+  EXPECT_NEAR(on_screen(28).y, -160 * scale, 1e-3);
   EXPECT_FALSE(slot_shown(29));
   type("SWISS INTERNATIONAL AIRLINES");
   EXPECT_TRUE(on_answer());
   EXPECT_EQ(count(), 15);
-  // On the answer panel a space within a line is an empty green slot; one where the line
-  // breaks stands for nothing.
-  EXPECT_TRUE(slot_shown(6));
-  EXPECT_EQ(slot_color(6), kAnswer);
-  EXPECT_EQ(slot_text(6), " ");
+  // On the answer panel a space where the line breaks stands for nothing.
+  EXPECT_FALSE(slot_shown(6));
   EXPECT_FALSE(slot_shown(20));
+
+  // One within a line is an empty slot in the answer colour.
+  start_quiz(kCars, 50, 49);
+  ASSERT_EQ(brand(kCars, 50), "BMW M");
+  type("BMW M");
+  EXPECT_TRUE(on_answer());
+  EXPECT_TRUE(slot_shown(4));
+  EXPECT_EQ(slot_color(4), kAnswer);
+  EXPECT_EQ(slot_text(4), " ");
 }
 
 // A wrong name: one fail sound, every slot red but the given ones; keys are refused until a
