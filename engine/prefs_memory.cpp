@@ -5,6 +5,17 @@
 #include "services.h"
 
 namespace engine {
+
+std::string pref_key_problem(std::string_view key) {
+  if (key.empty()) return "a key cannot be empty";
+  if (key.size() > kMaxPrefKeyBytes)
+    return "the key holds " + std::to_string(key.size()) + " bytes, more than the " +
+           std::to_string(kMaxPrefKeyBytes) + " a key may";
+  for (unsigned char c : key)
+    if (c < 0x20 || c == 0x7F) return "a key cannot hold control characters such as NUL";
+  return {};
+}
+
 namespace {
 
 class MemoryPrefs final : public Prefs {

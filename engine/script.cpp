@@ -1,6 +1,9 @@
 // The script runner.
 #include "script.h"
 
+#include <sys/stat.h>
+
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -16,8 +19,32 @@ namespace {
 // The longest wait, swipe or run of frames one command may ask for.
 constexpr int kMaxSeconds = 3600;
 
+// The longest line a script may have: a longer one is refused rather than read whole.
+constexpr std::size_t kMaxLineBytes = 64u << 10;
+
 bool write_text(const std::string& path, const std::string& text) {
   return write_file(path, text);
+}
+
+// Why a script may not write `path`: an existing name that is not a regular file (a device
+// such as /dev/stdout, a link, a folder, a pipe) would be replaced by the new file.
+std::string output_problem(const std::string& path) {
+  if (path.empty()) return "it needs a file";
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return {};
+  if (S_ISREG(st.st_mode)) return {};
+  const char* what = S_ISLNK(st.st_mode)                          ? "a link"
+                     : S_ISDIR(st.st_mode)                        ? "a folder"
+                     : S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) ? "a device"
+                     : S_ISFIFO(st.st_mode)                       ? "a named pipe"
+                                                                  : "not a file";
+  return "refused to write " + path + ": it is " + what + ", not a regular file";
+}
+
+// Whether only blanks are left of a command's arguments.
+bool finished(std::istringstream& args) {
+  args >> std::ws;
+  return args.eof();
 }
 
 // As JSON text; a text that is not UTF-8 shows U+FFFD where its bad bytes were.
@@ -45,7 +72,13 @@ std::string run_command(App& app, const std::string& line) {
   if (cmd.empty() || cmd[0] == '#') return {};
   std::string rest;
   std::getline(in >> std::ws, rest);
+  // Blanks after the last word are not part of it: a Windows line ends in "\r".
+  while (!rest.empty() && std::isspace(static_cast<unsigned char>(rest.back()))) rest.pop_back();
   std::istringstream args(rest);
+  // A command's usage, with the line's own arguments when text is left after them.
+  auto usage = [&](const std::string& needs) {
+    return args.fail() || finished(args) ? needs : needs + ", not \"" + rest + "\"";
+  };
 
   if (cmd == "tap") {
     if (rest.empty()) return "tap needs an object name";
@@ -57,7 +90,7 @@ std::string run_command(App& app, const std::string& line) {
     tap_pixels(app, app.canvas_to_pixels(at));
   } else if (cmd == "tap_at") {
     float x, y;
-    if (!(args >> x >> y)) return "tap_at needs X Y";
+    if (!(args >> x >> y) || !finished(args)) return usage("tap_at needs X Y");
     tap_pixels(app, app.canvas_to_pixels({x, y}));
   } else if (cmd == "key") {
     if (!app.inject_key(rest)) return "key needs a bound key, e.g. Escape, Return, Tab, Up, A";
@@ -89,8 +122,9 @@ std::string run_command(App& app, const std::string& line) {
     }
   } else if (cmd == "swipe") {
     float x1, y1, x2, y2, secs;
-    if (!(args >> x1 >> y1 >> x2 >> y2 >> secs) || !(secs > 0 && secs <= kMaxSeconds))
-      return "swipe needs X1 Y1 X2 Y2 SECS, SECS up to an hour";
+    if (!(args >> x1 >> y1 >> x2 >> y2 >> secs) || !finished(args) ||
+        !(secs > 0 && secs <= kMaxSeconds))
+      return usage("swipe needs X1 Y1 X2 Y2 SECS, SECS up to an hour");
     Vec2 a = app.canvas_to_pixels({x1, y1}), b = app.canvas_to_pixels({x2, y2});
     // Held for the given time: the release comes that many frames after the press.
     int steps = std::max(1, static_cast<int>(std::lround(secs * 60)));
@@ -106,7 +140,8 @@ std::string run_command(App& app, const std::string& line) {
     frames(app, 1);
   } else if (cmd == "wheel") {
     float x, y, steps;
-    if (!(args >> x >> y >> steps) || !(std::fabs(steps) <= 1000)) return "wheel needs X Y STEPS";
+    if (!(args >> x >> y >> steps) || !finished(args) || !(std::fabs(steps) <= 1000))
+      return usage("wheel needs X Y STEPS");
     app.wheel({x, y}, steps);
     frames(app, 1);
   } else if (cmd == "size") {
@@ -120,35 +155,42 @@ std::string run_command(App& app, const std::string& line) {
     frames(app, 1);
   } else if (cmd == "frames") {
     int n;
-    if (!(args >> n) || n < 0 || n > kMaxSeconds * 60)
-      return "frames needs a count up to an hour's";
+    if (!(args >> n) || !finished(args) || n < 0 || n > kMaxSeconds * 60)
+      return usage("frames needs a count up to an hour's");
     frames(app, n);
   } else if (cmd == "wait") {
     float s;
-    if (!(args >> s) || !(s >= 0 && s <= kMaxSeconds)) return "wait needs seconds up to an hour";
+    if (!(args >> s) || !finished(args) || !(s >= 0 && s <= kMaxSeconds))
+      return usage("wait needs seconds up to an hour");
     frames(app, static_cast<int>(std::lround(s * 60)));
   } else if (cmd == "run") {
     // The program's own loop for that long: in a window at the display's pace, resting while
     // nothing moves, as a player sees it.
     float s;
-    if (!(args >> s) || !(s >= 0 && s <= kMaxSeconds)) return "run needs seconds up to an hour";
+    if (!(args >> s) || !finished(args) || !(s >= 0 && s <= kMaxSeconds))
+      return usage("run needs seconds up to an hour");
     app.run_for(s);
   } else if (cmd == "screenshot") {
-    if (rest.empty()) return "screenshot needs a file";
+    if (std::string why = output_problem(rest); !why.empty()) return "screenshot: " + why;
     if (!write_png(rest, app.read_frame())) return "cannot write " + rest;
   } else if (cmd == "dump_tree") {
     if (!app.scene()) return "no scene";
+    if (std::string why = output_problem(rest); !why.empty()) return "dump_tree: " + why;
     if (!write_text(rest, json_text(dump_tree(*app.scene())))) return "cannot write " + rest;
   } else if (cmd == "dump_store") {
+    if (std::string why = output_problem(rest); !why.empty()) return "dump_store: " + why;
     if (!write_text(rest, json_text(dump_store(app.prefs())))) return "cannot write " + rest;
   } else if (cmd == "dump_requests") {
+    if (std::string why = output_problem(rest); !why.empty()) return "dump_requests: " + why;
     if (!write_text(rest, json_text(nlohmann::json(app.system().requests()))))
       return "cannot write " + rest;
   } else if (cmd == "set") {
     std::string key;
     long long v;
-    if (!(args >> key >> v) || v < INT32_MIN || v > INT32_MAX) return "set needs KEY VALUE";
+    if (!(args >> key >> v) || !finished(args) || v < INT32_MIN || v > INT32_MAX)
+      return usage("set needs KEY VALUE");
     if (!valid_utf8(key)) return "set takes a key in UTF-8 only";
+    if (std::string why = pref_key_problem(key); !why.empty()) return "set: " + why;
     app.prefs().set(key, static_cast<int>(v));
   } else if (cmd == "scene") {
     if (!app.load_scene_now(rest)) return "cannot load scene \"" + rest + "\"";
@@ -168,8 +210,20 @@ int run_script(App& app, const std::string& file) {
   }
   std::string line;
   int number = 0;
-  while (!app.quitting() && std::getline(in, line)) {
+  while (!app.quitting() && in.peek() != std::char_traits<char>::eof()) {
     ++number;
+    // One line, read no further than the longest a line may be.
+    line.clear();
+    for (int c; (c = in.get()) != std::char_traits<char>::eof() && c != '\n';) {
+      if (line.size() == kMaxLineBytes) {
+        warn("script " + file + ":" + std::to_string(number) + ": the line is longer than " +
+             std::to_string(kMaxLineBytes >> 10) + " KB");
+        return 2;
+      }
+      line += static_cast<char>(c);
+    }
+    // A byte-order mark before the first command, as some editors write.
+    if (number == 1 && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
     std::string err = run_command(app, line);
     if (!err.empty()) {
       warn("script " + file + ":" + std::to_string(number) + ": " + err);

@@ -14,7 +14,10 @@
 //   set KEY VALUE            store a preference value
 //   scene NAME               load a scene now
 //   quit                     stop here
-// Blank lines and lines starting with '#' are skipped. An error names the line and stops.
+// Blank lines and lines starting with '#' are skipped; Windows line endings and a byte-order
+// mark are read as any other. An error names the line and stops: text left after a command's
+// arguments, a key the store cannot hold, a line over 64 KB, or an output whose name is taken
+// by something other than a regular file (a device, a link, a folder, a pipe).
 #pragma once
 
 #include <string>

@@ -38,6 +38,13 @@ class Prefs {
   virtual std::string save_problem() const { return {}; }
 };
 
+// The longest key the store takes, in bytes. Keys are text without control characters: the
+// game's own are names of a few dozen letters.
+inline constexpr std::size_t kMaxPrefKeyBytes = 256;
+// Why a key cannot be a store key (empty, too long, a control character such as NUL); empty
+// when it can.
+std::string pref_key_problem(std::string_view key);
+
 // A decoded sound clip. `handle` is the mixer's chunk; empty when there is no audio device.
 struct Clip {
   std::string name;
