@@ -8,6 +8,7 @@
 #   recolour=FROM>TO[,FROM>TO]  paints one colour of the tail with another (covers letters in the
 #                               badge's own colour)
 #   fill=COLOUR                 fills the holes of the tail (letters cut out of it) with a colour
+#   clear=COLOUR                takes the pixels of one colour away (a light halo round the shapes)
 # It writes OUT_DIR/tails/<code>.svg, and copies the airline's banner with its name (the answer
 # picture's source) to OUT_DIR/banners/<code>.png, at most 512 px wide.
 # Needs ImageMagick and potrace. Rerun after changing tails.tsv:
@@ -76,6 +77,12 @@ trace_one() {
       convert "$t/rgb.png" -fuzz 25% -fill "$to" -opaque "$from" +dither -remap "$t/palette.png" \
         "$t/rgb.png"
     done
+    ;;
+  clear=*)
+    local halo=${treatment#clear=}
+    convert "$t/rgb.png" +transparent "$halo" -alpha extract -negate "$t/keep.png"
+    convert "$t/alpha.png" "$t/keep.png" -compose darken -composite "$t/alpha.png"
+    grep -vix "$halo" "$t/palette" >"$t/palette.kept" && mv "$t/palette.kept" "$t/palette"
     ;;
   fill=*)
     local size="$((w * scale))x$((h * scale))"
