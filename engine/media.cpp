@@ -216,18 +216,20 @@ bool draws_ink(TTF_Font* font, std::uint32_t cp) {
 }  // namespace
 
 std::string font_problem(TTF_Font* font) {
-  // The characters it provides of the alphabets and symbols below the CJK ones, else of the
-  // pictographs: a symbol font may have nothing else.
+  // The characters it provides of the alphabets and symbols below the CJK ones, else of what
+  // lies beyond: a font for one script may have nothing else.
+  // Every one of the Latin letters, one in five beyond: enough to spread the samples, and
+  // quick, since a font is checked as a text first needs it.
   std::vector<std::uint32_t> provided;
-  for (std::uint32_t cp = 0x21; cp < 0x3000; ++cp)
+  for (std::uint32_t cp = 0x21; cp < 0x3000; cp += cp < 0x250 ? 1 : 5)
     if (!blank_by_nature(cp) && TTF_GlyphIsProvided32(font, cp)) provided.push_back(cp);
-  if (provided.empty())
-    for (std::uint32_t cp = 0x1F000; cp < 0x1FB00; ++cp)
-      if (TTF_GlyphIsProvided32(font, cp)) provided.push_back(cp);
+  if (provided.empty())  // an alphabet of its own further on: its first few hundred
+    for (std::uint32_t cp = 0x3001; cp < 0x32000 && provided.size() < 400; ++cp)
+      if (!blank_by_nature(cp) && TTF_GlyphIsProvided32(font, cp)) provided.push_back(cp);
   if (provided.empty()) return "it provides no characters";
   // A few spread over them all, the first and the last among them. Marks that draw nothing
   // alone are a few in a hundred; a font cut short draws almost none.
-  constexpr std::size_t kSamples = 24;
+  constexpr std::size_t kSamples = 8;
   const std::size_t n = std::min(kSamples, provided.size());
   std::size_t inked = 0;
   for (std::size_t i = 0; i < n; ++i) {

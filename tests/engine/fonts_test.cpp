@@ -68,6 +68,42 @@ TEST(Fonts, ADamagedFontFallsBackWithAWarning) {
   fs::remove_all(dir);
 }
 
+// A font cut short opens and draws blanks: each font draws some of its own characters when it
+// is first opened, and one that draws too few gives way like a damaged one. Cut at a table
+// past the outlines, it still draws and is kept.
+TEST(Fonts, AFontCutShortFallsBackWithAWarning) {
+  std::ifstream in(std::string(LOGOQUIZ_DATA_DIR) + "/fonts/NotoSans-Bold.ttf", std::ios::binary);
+  const std::string font((std::istreambuf_iterator<char>(in)), {});
+  ASSERT_GT(font.size(), 100000u);
+  struct Case {
+    const char* what;
+    std::size_t keep;
+    bool warned;
+  } cases[] = {
+      {"cut in half", font.size() / 2, true},
+      {"cut to a tenth", font.size() / 10, true},
+      {"cut past its outlines", font.size() * 95 / 100, false},
+      {"whole", font.size(), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path dir = testing_support::temp_dir();
+    fs::create_directories(dir / "fonts");
+    std::ofstream(dir / "fonts" / "NotoSans-Bold.ttf", std::ios::binary) << font.substr(0, c.keep);
+    const Drawn drawn = draw_bold_label(dir, game::font_list());
+    EXPECT_GT(drawn.lit, 500) << "the bold label is blank";
+    const std::string warning =
+        "cannot read the font " + (dir / "fonts" / "NotoSans-Bold.ttf").string();
+    EXPECT_EQ(drawn.errors.find(warning) != std::string::npos, c.warned) << drawn.errors;
+    if (c.warned) {
+      EXPECT_NE(drawn.errors.find("of its own characters draw; it may be cut short"),
+                std::string::npos)
+          << drawn.errors;
+    }
+    fs::remove_all(dir);
+  }
+}
+
 // The program's font list decides what a label draws with: a family the list lacks draws with
 // the list's first family, and a list with no fonts draws no text, with a warning, but runs.
 TEST(Fonts, TheProgramsListDecidesTheFonts) {
