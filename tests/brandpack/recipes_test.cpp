@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <regex>
 #include <set>
 
 #include "image.h"
@@ -178,6 +180,47 @@ TEST(BrandPackRecipes, EverySourcePictureIsUsedAndSmall) {
       const assetgen::Image img = assetgen::load_picture(e.path().string(), 0, 0);
       EXPECT_LE(std::max(img.w, img.h), 512) << rel;
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Every picture made from the car collections is in the pack's notice, with its level, name
+// and files, and the notice lists none that no recipe makes.
+TEST(BrandPackRecipes, CarCollectionPicturesAreInTheNotice) {
+  std::ifstream in(kPack + "/NOTICE");
+  ASSERT_TRUE(in) << "no NOTICE in the pack";
+  std::map<std::string, std::string> listed;  // "Cars 14 JEEP" -> the files named
+  static const std::regex line(
+      R"(^ +(\w+) +(\d+) +(.+?) {2,}((?:car-logos-dataset|car-makes-icons) .*)$)");
+  for (std::string text; std::getline(in, text);) {
+    std::smatch m;
+    if (std::regex_match(text, m, line)) {
+      listed[m[1].str() + " " + m[2].str() + " " + m[3].str()] = m[4].str();
+    }
+  }
+  const auto cat = brandpack::load_catalogue(std::string(LOGOQUIZ_SOURCE_DIR) + "/catalogue");
+  std::set<std::string> made;
+  for (const Recipe& r : brandpack::load_recipes(kPack + "/recipes")) {
+    const std::string key =
+        cat.picture.at(r.category) + " " + std::to_string(r.level) + " " + r.name;
+    for (const std::string& s : std::set<std::string>{r.answer.source, r.question.source}) {
+      const std::string collection = s.substr(0, s.find('/'));
+      if (collection != "car-logos-dataset" && collection != "car-makes-icons") continue;
+      made.insert(key);
+      const auto it = listed.find(key);
+      if (it == listed.end()) {
+        ADD_FAILURE() << key << " is not in the notice";
+      } else {
+        EXPECT_NE(it->second.find(s.substr(s.find('/'))), std::string::npos)
+            << key << ": the notice does not name " << s;
+      }
+    }
+  }
+  for (const auto& [key, files] : listed) {
+    EXPECT_TRUE(made.count(key)) << key << " is in the notice but no recipe makes it";
   }
 }
 
