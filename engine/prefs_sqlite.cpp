@@ -11,6 +11,7 @@
 // write that fails keeps the value in memory and is retried with the next write. A stored value
 // that is not a 32-bit integer reads as 0 and is first copied to the table "prefs_aside".
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -131,6 +132,38 @@ Values Salvage(const std::string& path) {
     if (!found.empty()) break;
   }
   return {found.begin(), found.end()};
+}
+
+// What a file that is there but is not a regular one is ("a named pipe"), found without
+// opening it: opening a named pipe waits for the other end. Empty for a regular file or none.
+std::string SpecialFileKind(const std::string& path) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return {};
+  if (S_ISFIFO(st.st_mode)) return "a named pipe";
+  if (S_ISDIR(st.st_mode)) return "a folder";
+  if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "a device";
+  if (S_ISSOCK(st.st_mode)) return "a socket";
+  return "a special file";
+}
+
+// Why SQLite could not open the store at `path` at all, told before it tries: a path too long
+// for it, or a file of the store's that is not a regular file.
+std::string PathProblem(const std::string& path) {
+  // SQLite's file names, its journal's "-journal" included, fit in mxPathname bytes.
+  const sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+  const std::size_t longest = static_cast<std::size_t>(vfs ? vfs->mxPathname : 512) - 8;
+  const std::size_t length = fs::absolute(path).string().size();
+  if (length > longest)
+    return "its path is " + std::to_string(length) + " characters long; SQLite opens at most " +
+           std::to_string(longest);
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+    const std::string kind = SpecialFileKind(path + suffix);
+    if (kind.empty()) continue;
+    if (*suffix == '\0') return "it is " + kind + ", not a regular file";
+    return "its file " + fs::path(path + suffix).filename().string() + " is " + kind +
+           ", not a regular file";
+  }
+  return {};
 }
 
 bool IsDamageCode(int rc) {
@@ -635,10 +668,16 @@ class SqlitePrefs final : public Prefs {
 }  // namespace
 
 std::unique_ptr<Prefs> open_sqlite_prefs(const std::string& path) {
+  auto prefs = std::make_unique<SqlitePrefs>(path);
+  if (const std::string why = PathProblem(path); !why.empty()) {
+    warn("cannot open the preference store " + path + " (" + why +
+         "); settings are kept for this run only");
+    prefs->set_problem(why);
+    return prefs;
+  }
   const fs::path parent = fs::path(path).parent_path();
   if (!parent.empty()) make_folders(parent.string());
 
-  auto prefs = std::make_unique<SqlitePrefs>(path);
   Opened opened = prefs->open();
   if (opened == Opened::kForeign) {
     warn("refused the preference store " + path +

@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -244,6 +245,69 @@ TEST_F(PrefsTest, AStoreThatCannotBeWrittenIsReadAndTheReasonGiven) {
   EXPECT_EQ(CountLines(errors), 1) << errors;
   EXPECT_NE(errors.find("(File too large); its progress shows"), std::string::npos) << errors;
   EXPECT_EQ(engine::open_sqlite_prefs(path_.string())->get("Solved"), 31) << "nothing was written";
+}
+
+// A store that cannot be one of SQLite's files is refused before anything opens it, with the
+// real reason: a named pipe (which would block the open for ever), a folder, a pipe beside the
+// store where its journal goes, or a path longer than SQLite takes. Values are kept for the run.
+TEST_F(PrefsTest, AStorePathSQLiteCannotOpenIsRefusedWithTheReason) {
+  struct Case {
+    const char* kind;
+    std::function<fs::path(const fs::path& dir)> make;  // the store's path
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"named pipe",
+       [](const fs::path& dir) {
+         mkfifo((dir / "prefs.db").c_str(), 0600);
+         return dir / "prefs.db";
+       },
+       "it is a named pipe, not a regular file"},
+      {"folder",
+       [](const fs::path& dir) {
+         fs::create_directory(dir / "prefs.db");
+         return dir / "prefs.db";
+       },
+       "it is a folder, not a regular file"},
+      {"named pipe as the journal",
+       [](const fs::path& dir) {
+         mkfifo((dir / "prefs.db-wal").c_str(), 0600);
+         return dir / "prefs.db";
+       },
+       "its file prefs.db-wal is a named pipe, not a regular file"},
+      {"path too long",
+       [](const fs::path& dir) {
+         fs::path deep = dir;
+         while (deep.string().size() < 520) deep /= std::string(100, 'd');
+         return deep / "prefs.db";
+       },
+       "characters long; SQLite opens at most 504"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    const fs::path store = c.make(dir_);
+    const fs::path err = dir_ / "stderr.txt";
+    const int status = RunInChild(err, [&] {
+      alarm(20);  // a store that blocks the open fails the case instead of the whole run
+      auto prefs = engine::open_sqlite_prefs(store.string());
+      prefs->set("Level", 3);
+      if (prefs->get("Level") != 3) return 1;
+      std::fprintf(stderr, "problem: %s\n", prefs->save_problem().c_str());
+      return 0;
+    });
+    ASSERT_TRUE(WIFEXITED(status)) << "the open blocked or crashed";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const std::string errors = ReadFile(err);
+    EXPECT_EQ(CountLines(errors), 2) << errors;
+    EXPECT_NE(errors.find("cannot open the preference store"), std::string::npos) << errors;
+    EXPECT_NE(errors.find(c.reason), std::string::npos) << "the warning: " << errors;
+    const std::size_t problem = errors.find("problem: ");
+    ASSERT_NE(problem, std::string::npos) << errors;
+    EXPECT_NE(errors.find(c.reason, problem), std::string::npos) << "on screen: " << errors;
+    EXPECT_FALSE(fs::exists(store.string() + ".damaged-1"));
+  }
 }
 
 // A process killed right after its writes have landed (flush() returned) finds them all on
