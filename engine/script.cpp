@@ -6,6 +6,8 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <sstream>
 
@@ -50,6 +52,12 @@ bool finished(std::istringstream& args) {
 // As JSON text; a text that is not UTF-8 shows U+FFFD where its bad bytes were.
 std::string json_text(const nlohmann::json& j) {
   return j.dump(1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+double process_cpu_seconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 
 void frames(App& app, int n) {
@@ -169,7 +177,13 @@ std::string run_command(App& app, const std::string& line) {
     float s;
     if (!(args >> s) || !finished(args) || !(s >= 0 && s <= kMaxSeconds))
       return usage("run needs seconds up to an hour");
+    const double cpu = process_cpu_seconds();
     app.run_for(s);
+    // For measurements: the processor time of the whole process over the run.
+    if (std::getenv(app.env("REPORT_RUN_CPU").c_str())) {
+      std::printf("run cpu %.6f\n", process_cpu_seconds() - cpu);
+      std::fflush(stdout);
+    }
   } else if (cmd == "screenshot") {
     if (std::string why = output_problem(rest); !why.empty()) return "screenshot: " + why;
     if (!write_png(rest, app.read_frame())) return "cannot write " + rest;
