@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -61,6 +62,18 @@ constexpr int SheetOfSet(int set) {
 }
 constexpr int FirstPictureOfSet(int set) {
   return set % kSetsPerSheet == 1 ? 0 : kLevelsPerSet;
+}
+
+// A check of a level's brand name that does not give the name away (FNV-1a, 16 hex digits):
+// a picture pack records it for each level it covers, so that a pack made for another release
+// of the catalogue, whose level numbers name other brands, shows no wrong logo.
+inline std::string NameCheck(std::string_view name) {
+  std::uint64_t h = 14695981039346656037ull;
+  for (unsigned char c : name) h = (h ^ c) * 1099511628211ull;
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out(16, '0');
+  for (int i = 15; i >= 0; --i, h >>= 4) out[static_cast<std::size_t>(i)] = kHex[h & 15];
+  return out;
 }
 
 }  // namespace game

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
+#include "catalogue/LogosGm_Common_Scrpt.h"
 #include "catalogue/category_table.h"
 #include "catalogue/constants.h"
 #include "engine/media.h"
@@ -140,9 +141,17 @@ std::string Text(const nlohmann::json& doc, const char* key) {
 
 std::vector<PackCategory> GameCategories() {
   std::vector<PackCategory> out;
-  for (int row = 1; row <= catalogue::kCategoryCount; ++row)
-    out.push_back({catalogue::kCategoryPictureNames[static_cast<std::size_t>(row)],
-                   catalogue::kCategoryLevels[static_cast<std::size_t>(row)]});
+  LogosGm_Common_Scrpt catalogue;
+  for (int row = 1; row <= catalogue::kCategoryCount; ++row) {
+    PackCategory c{catalogue::kCategoryPictureNames[static_cast<std::size_t>(row)],
+                   catalogue::kCategoryLevels[static_cast<std::size_t>(row)],
+                   {}};
+    for (int level = 1; level <= c.levels; ++level) {
+      catalogue.Read_LogosGmInfo(row, level);
+      c.names.push_back(catalogue.Gm_LogoNamesTxt);
+    }
+    out.push_back(std::move(c));
+  }
   return out;
 }
 
@@ -170,7 +179,8 @@ bool ParsePack(std::string_view text, const std::string& folder,
   if (out.info.name.empty()) out.info.name = out.info.folder;
 
   std::map<std::string, SheetCheck> sheets;
-  std::vector<std::string> bad_sheets;  // reported once each, however many levels use them
+  std::vector<std::string> bad_sheets;   // reported once each, however many levels use them
+  std::vector<std::string> other_names;  // levels made for another brand, said once together
   int index = -1;
   for (const auto& e : doc["levels"]) {
     ++index;
@@ -193,6 +203,14 @@ bool ParsePack(std::string_view text, const std::string& folder,
       problems.push_back(where + ": " + category + " has no level " + std::to_string(level) +
                          " (1 to " + std::to_string(cat->levels) + "), it is left out");
       continue;
+    }
+    if (auto check = e.find("name_check"); check != e.end()) {
+      const std::size_t at = static_cast<std::size_t>(level - 1);
+      if (!check->is_string() ||
+          (at < cat->names.size() && check->get<std::string>() != NameCheck(cat->names[at]))) {
+        other_names.push_back(category + " " + std::to_string(level));
+        continue;
+      }
     }
     PackLevel pictures;
     pictures.pack = out.info.folder;
@@ -222,6 +240,19 @@ bool ParsePack(std::string_view text, const std::string& folder,
     if (!ok) continue;
     out.levels.emplace_back(category, static_cast<int>(level));
     out.pictures.push_back(std::move(pictures));
+  }
+  if (!other_names.empty()) {
+    std::string list;
+    for (std::size_t i = 0; i < other_names.size() && i < 5; ++i)
+      list += (i ? ", " : "") + other_names[i];
+    if (other_names.size() > 5) list += ", ...";
+    const bool one = other_names.size() == 1;
+    problems.push_back(
+        who + std::to_string(other_names.size()) +
+        (one ? " level was made for another brand (" : " levels were made for other brands (") +
+        list +
+        "): the pack is from another release of the game; they keep the game's "
+        "pictures");
   }
   out.info.levels = static_cast<int>(out.levels.size());
   return true;

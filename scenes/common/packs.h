@@ -6,11 +6,14 @@
 //   {"name": "Brand logos", "version": "1.0.0", "notice": "who made the pictures, licences",
 //    "levels": [{"category": "Cars", "level": 61,
 //                "question": {"sheet": "CarsQuestion1", "frame": 0},
-//                "answer": {"sheet": "CarsAnswer1", "frame": 0}}, ...]}
+//                "answer": {"sheet": "CarsAnswer1", "frame": 0},
+//                "name_check": "0123456789abcdef"}, ...]}
 //
 // A sheet is a picture with its slicing file, as the built-in ones ("CarsQuestion1.png" with
 // "CarsQuestion1.json"), and its thumbnails lie beside it in the same order
-// ("CarsQuestion1_Thumb"). `category` is the category's picture name, `level` counts from 1.
+// ("CarsQuestion1_Thumb"). `category` is the category's picture name, `level` counts from 1;
+// `name_check`, if there, is game::NameCheck of the level's brand name, and a level whose name
+// differs (a pack made for another release of the catalogue) keeps the game's pictures.
 #pragma once
 
 #include <span>
@@ -27,10 +30,12 @@ namespace game {
 inline constexpr int kPackPictureSize = 256;
 inline constexpr int kPackSheetSide = 4096;
 
-// A category as the packs name it: its picture name and its level count.
+// A category as the packs name it: its picture name, its level count and its levels' names
+// (1 to levels; empty: no level's name is checked).
 struct PackCategory {
   std::string_view picture;
   int levels = 0;
+  std::vector<std::string_view> names;
 };
 // The game's categories.
 std::vector<PackCategory> GameCategories();

@@ -144,9 +144,19 @@ nlohmann::json report(const fs::path& path) {
 TEST_F(Assetgen, MakersPicturesAndMarksLandInThePackCardsInTheGame) {
   ASSERT_EQ(run("a"), 0) << read(dir / "a/log.txt");
   Loader loader((dir / "a/data").string());
+  // The fixture's trucks, whose names the pack checks; the game's own trucks have other names,
+  // so that a game of another catalogue keeps its own pictures.
   std::vector<std::string> problems;
-  const game::Packs pack =
-      game::Packs::Read({(dir / "a/data/packs").string()}, game::GameCategories(), problems);
+  const std::vector<game::PackCategory> trucks = {
+      {"Trucks", 24, {"RINGCO", "OWNLOGO", "HALF OWN", "PLAIN", "CARDCO", "TRUCK 19", "OLDCO"}}};
+  EXPECT_TRUE(game::Packs::Read({(dir / "a/data/packs").string()}, game::GameCategories(), problems)
+                  .InUse()
+                  .empty());
+  ASSERT_EQ(problems.size(), 2u);
+  EXPECT_NE(problems[0].find("3 levels were made for other brands"), std::string::npos);
+  EXPECT_NE(problems[1].find("covers no level"), std::string::npos);
+  problems.clear();
+  const game::Packs pack = game::Packs::Read({(dir / "a/data/packs").string()}, trucks, problems);
   EXPECT_TRUE(problems.empty()) << problems.front();
   ASSERT_EQ(pack.InUse().size(), 1u);
   EXPECT_EQ(pack.InUse()[0].name, "Brand logos");

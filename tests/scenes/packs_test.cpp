@@ -19,7 +19,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr game::PackCategory kCategories[] = {{"Cars", 220}, {"Boats", 30}};
+// Two categories; Cars level 7 is "SEVEN", the other levels' names are not checked.
+const game::PackCategory kCategories[] = {{"Cars", 220, {"", "", "", "", "", "", "SEVEN"}},
+                                          {"Boats", 30, {}}};
+
+// Level 7 of the cars with its name check.
+std::string Checked(const std::string& name) {
+  return R"({"category": "Cars", "level": 7, "question": {"sheet": "SQ", "frame": 0},
+             "answer": {"sheet": "SA", "frame": 0}, "name_check": ")" +
+         game::NameCheck(name) + "\"}";
+}
 
 void Write(const fs::path& file, const std::string& text) {
   fs::create_directories(file.parent_path());
@@ -179,6 +188,10 @@ TEST_F(PacksTest, AFaultLeavesOutItsLevelOrItsPackAndSaysWhy) {
        "needs a \"levels\" list", true},
       {"no pack.json", "", [](const fs::path& p) { fs::remove(p / "pack.json"); },
        "has no pack.json", true},
+      {"made for another brand",
+       Checked("SEVENTH"),
+       {},
+       "1 level was made for another brand (Cars 7)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -195,6 +208,15 @@ TEST_F(PacksTest, AFaultLeavesOutItsLevelOrItsPackAndSaysWhy) {
     EXPECT_EQ(packs.Find("Cars", 1) == nullptr, c.whole_pack);
     EXPECT_EQ(packs.InUse().size(), c.whole_pack ? 0u : 1u);
   }
+}
+
+TEST_F(PacksTest, ALevelWhoseNameChecksIsKept) {
+  MakePack("p", "P", {Checked("SEVEN")});
+  const game::Packs packs = Read();
+  EXPECT_TRUE(problems_.empty()) << Problems();
+  EXPECT_NE(packs.Find("Cars", 7), nullptr);
+  EXPECT_NE(game::NameCheck("SEVEN"), game::NameCheck("SEVENTH"));
+  EXPECT_EQ(game::NameCheck("SEVEN").size(), 16u);
 }
 
 TEST_F(PacksTest, ABadSheetIsNamedOnceForAllItsLevels) {

@@ -29,8 +29,8 @@
 #include <functional>
 #include <map>
 #include <mutex>
-#include <numeric>
 #include <nlohmann/json.hpp>
+#include <numeric>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
@@ -477,7 +477,8 @@ void write_pack(const Options& opt, const std::vector<CategoryWork>& work) {
           {{"category", c.pic},
            {"level", w.levels[i].number},
            {"question", {{"sheet", pack_sheet_name(c, true, sheet)}, {"frame", frame}}},
-           {"answer", {{"sheet", pack_sheet_name(c, false, sheet)}, {"frame", frame}}}});
+           {"answer", {{"sheet", pack_sheet_name(c, false, sheet)}, {"frame", frame}}},
+           {"name_check", game::NameCheck(w.levels[i].name)}});
       ++frame;
     }
   }
