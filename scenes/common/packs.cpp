@@ -383,7 +383,7 @@ std::string PacksInUseText(const Packs& packs) {
   std::string text = "Picture packs: ";
   for (std::size_t i = 0; i < packs.InUse().size(); ++i) {
     const PackInfo& p = packs.InUse()[i];
-    if (i > 0) text += "; ";
+    if (i > 0) text += ",\n";  // a pack a line
     text += p.name;
     if (!p.version.empty()) text += " " + p.version;
     text += " (" + std::to_string(p.levels) + (p.levels == 1 ? " level)" : " levels)");

@@ -247,6 +247,9 @@ TEST_F(PacksTest, LaterPacksWinAndThePlayersCopyReplacesTheGamesOwn) {
   std::vector<std::string> names;
   for (const auto& p : packs.InUse()) names.push_back(p.name);
   EXPECT_EQ(names, (std::vector<std::string>{"First, newer", "Second", "Last"}));
+  EXPECT_EQ(
+      game::PacksInUseText(packs),
+      "Picture packs: First, newer 2.1 (1 level),\nSecond 2.1 (1 level),\nLast 2.1 (1 level).");
   // A missing folder is no fault.
   Read({(dir_ / "nowhere").string()});
   EXPECT_TRUE(problems_.empty());
