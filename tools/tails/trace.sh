@@ -5,9 +5,9 @@
 # from (flightaware_logos, radarbox_logos), its colours (how many, or a list: #RRGGBB,#RRGGBB),
 # a crop of the source (WxH+X+Y, or -), a treatment (or -) and, when it is not radarbox_banners,
 # the folder of the banner:
-#   recolour=FROM>TO[,FROM>TO]  paints one colour of the tail with another (covers letters in the
-#                               badge's own colour)
-#   fill=COLOUR                 fills the holes of the tail (letters cut out of it) with a colour
+#   mend=holes|COLOUR           covers letters with the tail's own colours: each pixel of the
+#                               letters (the holes cut out of the tail, or the pixels of COLOUR)
+#                               takes the colour of the nearest pixel around them
 #   clear=COLOUR                takes the pixels of one colour away (a light halo round the shapes)
 # It writes OUT_DIR/tails/<code>.svg, and copies the airline's banner with its name (the answer
 # picture's source) to OUT_DIR/banners/<code>.png, at most 512 px wide.
@@ -27,6 +27,37 @@ mkdir -p "$out_dir/tails" "$out_dir/banners"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
+
+# Paints the letters of $t/src.png (its holes, or its pixels of one of the main colours) with the
+# colour of the nearest other pixel of the tail, and takes that colour out of the palette.
+mend_letters() {
+  local t=$1 letters=$2
+  convert "$t/src.png" -alpha off +dither -remap "$t/palette.png" "$t/q.png"
+  convert "$t/src.png" -alpha extract -threshold 50% "$t/solid.png"
+  convert "$t/solid.png" -fill gray50 -draw 'color 0,0 floodfill' -fill white -opaque black \
+    -fill black -opaque gray50 "$t/inside.png"
+  convert "$t/inside.png" "$t/solid.png" -compose difference -composite "$t/letters.png"
+  if [ "$letters" != holes ]; then
+    convert "$t/q.png" +transparent "$letters" -alpha extract "$t/ink.png"
+    convert "$t/ink.png" "$t/solid.png" -compose darken -composite "$t/ink.png"
+    convert "$t/letters.png" "$t/ink.png" -compose lighten -composite "$t/letters.png"
+    grep -vix "$letters" "$t/palette" >"$t/palette.kept" && mv "$t/palette.kept" "$t/palette"
+  fi
+  # The letters' soft rim counts as letter too, so it seeds no colour into them.
+  convert "$t/letters.png" -morphology Dilate Square:1 "$t/inside.png" -compose darken -composite \
+    "$t/letters.png"
+  # Every pixel of the tail that is not a letter is a seed; each letter pixel takes its nearest.
+  convert "$t/q.png" \( "$t/solid.png" "$t/letters.png" -compose minus_src -composite \) \
+    -alpha off -compose copy_opacity -composite -depth 8 txt:- |
+    awk -F'[(),: ]+' 'NR > 1 && $6 >= 128 { printf "%s,%s %s\n", $1, $2, substr($7, 1, 7) }' \
+      >"$t/seeds.txt"
+  convert "$t/q.png" -sparse-color Voronoi "$(tr '\n' ' ' <"$t/seeds.txt")" "$t/nearest.png"
+  # The letters take the nearest colours; the tail keeps its own soft edge, its holes filled.
+  convert "$t/inside.png" "$t/solid.png" -compose difference -composite \
+    \( "$t/src.png" -alpha extract \) -compose lighten -composite "$t/opacity.png"
+  convert "$t/src.png" -alpha off "$t/nearest.png" "$t/letters.png" -composite \
+    "$t/opacity.png" -compose copy_opacity -composite PNG32:"$t/src.png"
+}
 
 trace_one() {
   local code=$1 folder=$2 colours=$3 crop=$4 treatment=$5 banners=${6:-radarbox_banners}
@@ -56,6 +87,12 @@ trace_one() {
   local palette_args=() c
   while read -r c; do palette_args+=(xc:"$c"); done <"$t/palette"
   convert "${palette_args[@]}" +append "$t/palette.png"
+  if [[ "$treatment" == mend=* ]]; then
+    mend_letters "$t" "${treatment#mend=}"
+    palette_args=()
+    while read -r c; do palette_args+=(xc:"$c"); done <"$t/palette"
+    convert "${palette_args[@]}" +append "$t/palette.png"
+  fi
 
   # Drawn large, each pixel takes the nearest main colour; the silhouette is the alpha above half.
   local w h scale
@@ -68,30 +105,15 @@ trace_one() {
   convert "$t/up.png" -alpha extract -threshold 50% "$t/alpha.png"
 
   case "$treatment" in
-  recolour=*)
-    local pair from to
-    IFS=, read -ra pairs <<<"${treatment#recolour=}"
-    for pair in "${pairs[@]}"; do
-      from=${pair%%>*}
-      to=${pair#*>}
-      convert "$t/rgb.png" -fuzz 25% -fill "$to" -opaque "$from" +dither -remap "$t/palette.png" \
-        "$t/rgb.png"
-    done
-    ;;
   clear=*)
     local halo=${treatment#clear=}
     convert "$t/rgb.png" +transparent "$halo" -alpha extract -negate "$t/keep.png"
     convert "$t/alpha.png" "$t/keep.png" -compose darken -composite "$t/alpha.png"
     grep -vix "$halo" "$t/palette" >"$t/palette.kept" && mv "$t/palette.kept" "$t/palette"
     ;;
-  fill=*)
-    local size="$((w * scale))x$((h * scale))"
-    convert "$t/alpha.png" -fill gray50 -draw 'color 0,0 floodfill' -fill white -opaque black \
-      -fill black -opaque gray50 "$t/filled.png"
-    convert "$t/filled.png" "$t/alpha.png" -compose difference -composite "$t/holes.png"
-    convert "$t/rgb.png" -size "$size" xc:"${treatment#fill=}" "$t/holes.png" -composite \
-      +dither -remap "$t/palette.png" "$t/rgb.png"
-    cp "$t/filled.png" "$t/alpha.png"
+  mend=*)
+    # Smooths the seams the nearest colours leave where the letters were.
+    convert "$t/rgb.png" -statistic median "$((3 * scale))x$((3 * scale))" "$t/rgb.png"
     ;;
   -) ;;
   *) echo "$0: $code: unknown treatment $treatment" >&2; return 1 ;;
