@@ -10,6 +10,7 @@
 // is read without writing, so that its progress shows; what changes is kept for the run. A
 // write that fails keeps the value in memory and is retried with the next write. A stored value
 // that is not a 32-bit integer reads as 0 and is first copied to the table "prefs_aside".
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -19,6 +20,7 @@
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <limits>
@@ -43,6 +45,7 @@ constexpr int kApplicationId = 0x4C515A31;  // "LQZ1", in the file's header
 enum class Opened { kOk, kDamaged, kUnavailable, kForeign };
 
 using Values = std::vector<std::pair<std::string, int>>;
+using Cache = std::map<std::string, int, std::less<>>;
 
 // One write of the store: a plain set, or bits ORed into what the store holds.
 struct Write {
@@ -117,20 +120,85 @@ bool ReadRows(sqlite3* db, const char* sql, std::map<std::string, int, std::less
   return rc == SQLITE_DONE;
 }
 
-// Every value that still reads back from a damaged store, the file left untouched. The table is
-// read from both ends, so that a spoiled page in the middle loses only the rows it holds.
+// The rows of the prefs table that read back through `db`, from both ends of the table, so
+// that a spoiled page in the middle loses only the rows it holds. The schema is taken as it is
+// (writable_schema): a table whose root page is gone, say, no longer stops the read of ours.
+void ReadWhatReads(sqlite3* db, Cache& found) {
+  sqlite3_exec(db, "PRAGMA writable_schema=ON", nullptr, nullptr, nullptr);
+  ReadRows(db, "SELECT key, value FROM prefs ORDER BY key", found);
+  ReadRows(db, "SELECT key, value FROM prefs ORDER BY key DESC", found);
+}
+
+// Puts a 100-byte header on a copy of a store whose own header is spoiled, for a page size
+// `page`: every field as SQLite writes it for a fresh file of this many pages, the freelist
+// left out and no WAL.
+void WriteHeader(std::string& bytes, int page) {
+  auto put32 = [&](std::size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>(v >> (24 - 8 * i));
+  };
+  std::fill(bytes.begin(), bytes.begin() + 100, '\0');
+  std::memcpy(bytes.data(), "SQLite format 3", 16);
+  bytes[16] = static_cast<char>(page == 65536 ? 0 : page >> 8);
+  bytes[17] = static_cast<char>(page == 65536 ? 1 : page & 0xff);
+  bytes[18] = bytes[19] = 1;  // no WAL: the copy is read in memory
+  bytes[21] = 64;
+  bytes[22] = bytes[23] = 32;
+  put32(24, 1);                                                // change counter
+  put32(28, static_cast<std::uint32_t>(bytes.size() / page));  // pages
+  put32(40, 1);                                                // schema cookie
+  put32(44, 4);                                                // schema format
+  put32(56, 1);                                                // UTF-8
+  put32(68, static_cast<std::uint32_t>(kApplicationId));
+  put32(92, 1);  // the page count is valid for change 1
+  put32(96, SQLITE_VERSION_NUMBER);
+}
+
+// The rows that read back from a copy of the file, in memory, with its header written anew: a
+// zeroed or spoiled header hides every page behind it. The page size is the first one that
+// reads rows, ours first.
+void ReadWithNewHeader(const std::string& path, Cache& found) {
+  constexpr std::uintmax_t kLargest = 64u << 20;  // far beyond any store of ours
+  std::error_code ec;
+  const std::uintmax_t size = fs::file_size(path, ec);
+  if (ec || size < 512 || size > kLargest) return;
+  std::string file(static_cast<std::size_t>(size), '\0');
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  if (fd < 0) return;
+  const bool read = ::read(fd, file.data(), file.size()) == static_cast<ssize_t>(file.size());
+  ::close(fd);
+  if (!read) return;
+  for (int page : {4096, 1024, 2048, 8192, 16384, 32768, 65536, 512}) {
+    if (file.size() < static_cast<std::size_t>(page)) continue;
+    std::string copy = file;
+    copy.resize((copy.size() + page - 1) / page * page, '\0');  // a last page cut short
+    WriteHeader(copy, page);
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+        sqlite3_deserialize(db, "main", reinterpret_cast<unsigned char*>(copy.data()),
+                            static_cast<sqlite3_int64>(copy.size()),
+                            static_cast<sqlite3_int64>(copy.size()),
+                            SQLITE_DESERIALIZE_READONLY) == SQLITE_OK) {
+      ReadWhatReads(db, found);
+    }
+    sqlite3_close_v2(db);  // before the copy goes
+    if (!found.empty()) return;
+  }
+}
+
+// Every value that still reads back from a damaged store, the file left untouched: through
+// SQLite as the file is, else from a copy with a new header.
 Values Salvage(const std::string& path) {
-  std::map<std::string, int, std::less<>> found;
+  Cache found;
   for (const char* option : {"mode=ro", "immutable=1"}) {
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(ReadOnlyUri(path, option).c_str(), &db,
                         SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
-      ReadRows(db, "SELECT key, value FROM prefs ORDER BY key", found);
-      ReadRows(db, "SELECT key, value FROM prefs ORDER BY key DESC", found);
+      ReadWhatReads(db, found);
     }
     sqlite3_close_v2(db);
     if (!found.empty()) break;
   }
+  if (found.empty()) ReadWithNewHeader(path, found);
   return {found.begin(), found.end()};
 }
 
@@ -194,8 +262,6 @@ bool IsBusyCode(int rc) {
   const int primary = rc & 0xff;
   return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
-
-using Cache = std::map<std::string, int, std::less<>>;
 
 // Adds a write to queued ones, which all land in one transaction, so that they hold one write
 // per key: a set replaces an earlier write of its key, bits join it.

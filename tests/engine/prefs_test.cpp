@@ -497,6 +497,25 @@ std::string CorruptedStore(const fs::path& path) {
   return bytes;
 }
 
+// A store of five values, all on its second page; the third page, prefs_aside's, is empty.
+std::string FiveValueStore(const fs::path& path) {
+  {
+    auto prefs = engine::open_sqlite_prefs(path.string());
+    prefs->set_many({{"GmTyp1", 1}, {"GmTyp2", 2}, {"GmTyp3", 3}, {"GmTyp4", 4}, {"GmTyp5", 5}});
+  }
+  return ReadFile(path);
+}
+
+std::string MissingItsLastEmptyPage(const fs::path& path) {
+  const std::string bytes = FiveValueStore(path);
+  EXPECT_EQ(bytes.size(), 3u * 4096);
+  return bytes.substr(0, 2 * 4096);
+}
+
+std::string ZeroedHeader(const fs::path& path) {
+  return std::string(100, '\0') + FiveValueStore(path).substr(100);
+}
+
 std::string WrongSchemaStore(const fs::path& path) {
   sqlite3* db = nullptr;
   sqlite3_open(path.c_str(), &db);
@@ -518,6 +537,8 @@ TEST_F(PrefsTest, DamagedFileIsMovedAsideIntactAfterItsReadableValuesAreSaved) {
        0, 0},
       {"spoiled page", CorruptedStore, 1000, 2000},
       {"foreign table layout", WrongSchemaStore, 0, 0},
+      {"missing its last, empty page", MissingItsLastEmptyPage, 5, 5},
+      {"zeroed header", ZeroedHeader, 5, 5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
