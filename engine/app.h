@@ -186,8 +186,8 @@ class App {
   Object* focus() const;
   bool focus_shown() const;
   void set_focus(Object* button);  // and show the highlight
-  // The highlight's colours: a wide outer band and a thin inner line against it.
-  void set_focus_colours(Color outer, Color inner);
+  // The highlight's colours: a band round the control and a thin line round the band.
+  void set_focus_colours(Color band, Color line);
   // Takes an action of this frame away from the engine's own handling (a scene's arrows that
   // mean something else there); true if it was given.
   bool take_action(Action a);
@@ -198,6 +198,9 @@ class App {
   void dispatch_ui();
   void handle_focus();
   void place_highlight();
+  bool in_focus_ring(Object& o);
+  Object* scrolled_text();
+  void page(int direction);          // Page Down -1, Page Up 1
   void add_highlight(Object& root);  // a scene's, as the last child of its root
   void step_routines(Wait which);
   void apply_pending_scene();

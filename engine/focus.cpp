@@ -24,20 +24,27 @@ Placement placement_of(const Object& o) {
   return p;
 }
 
-// The highlight: four bands round the button, and a thin line inside them.
-constexpr float kGap = 3, kBand = 10, kLine = 3;
+// The highlight: a band round the control's own shape, a little apart from it, and a thin line
+// round the band in a contrasting colour, so that one of the two stands out on any ground.
+constexpr float kGap = 3, kBand = 6, kLine = 3;
+// How far an arrow key scrolls a text, in canvas units.
+constexpr float kKeyScroll = 60;
 
 }  // namespace
 
 // A button joins the ring when a tap could press it now; one in a scroll view also when it is
 // scrolled out of sight but the view itself could be touched: the focus scrolls it in.
+bool App::in_focus_ring(Object& o) {
+  if (!o.button || !o.button->invoke || !o.button->focusable || !full_scale(o)) return false;
+  Object* view = scroll_view_of(o);
+  return view ? could_tap(*view) || could_tap(o) : could_tap(o);
+}
+
 std::vector<Object*> App::focus_ring() {
   std::vector<Object*> ring;
   if (!scene_) return ring;
   walk_shown(scene_->root(), Placement{}, [&](Object& o, const Placement&) {
-    if (!o.button || !o.button->invoke || !full_scale(o)) return;
-    Object* view = scroll_view_of(o);
-    if (view ? could_tap(*view) || could_tap(o) : could_tap(o)) ring.push_back(&o);
+    if (in_focus_ring(o)) ring.push_back(&o);
   });
   struct Place {
     Object* o;
@@ -84,12 +91,13 @@ bool App::focus_shown() const {
   return ui_->focus_shown && ui_->focus;
 }
 
-void App::set_focus_colours(Color outer, Color inner) {
-  ui_->highlight_outer = outer;
-  ui_->highlight_inner = inner;
-  if (Object* h = ui_->highlight)
-    for (std::size_t i = 0; i < h->children().size(); ++i)
-      h->children()[i]->image->color = i < 4 ? outer : inner;
+void App::set_focus_colours(Color band, Color line) {
+  ui_->highlight_outer = band;
+  ui_->highlight_inner = line;
+  if (Object* h = ui_->highlight) {
+    h->children()[0]->image->color = line;
+    h->children()[1]->image->color = band;
+  }
 }
 
 bool App::take_action(Action a) {
@@ -118,22 +126,59 @@ void App::set_focus(Object* button) {
 }
 
 void App::handle_focus() {
-  if (input_.pointer_used()) ui_->focus_shown = false;
   std::vector<ActionPress> actions = input_.actions();
+  const bool typing = std::any_of(actions.begin(), actions.end(), [](const ActionPress& a) {
+    return a.action == Action::Letter || a.action == Action::Delete;
+  });
+  if (input_.pointer_used() || typing) {
+    ui_->focus_shown = false;
+    ui_->keys_mode = false;
+  }
+  // A focus whose screen or prompt has gone is forgotten: the next one starts afresh.
+  if (ui_->focus && (!ui_->focus->shown_in_tree() || !in_focus_ring(*ui_->focus))) {
+    ui_->focus = nullptr;
+    ui_->focus_shown = false;
+  }
+  // Playing by the keys, a new screen shows its focus at once on its first control, and
+  // follows it while the screen comes in.
+  if (ui_->keys_mode && (!ui_->focus || ui_->focus_placed)) {
+    const std::vector<Object*> ring = focus_ring();
+    if (!ring.empty() && ring.front() != ui_->focus) {
+      set_focus(ring.front());
+      ui_->focus_placed = true;
+    }
+  }
   for (const ActionPress& a : actions) {
+    if (a.action == Action::Back || a.action == Action::Menu) ui_->keys_mode = true;
+    if (a.action == Action::PageUp || a.action == Action::PageDown) {
+      page(a.action == Action::PageDown ? -1 : 1);
+      continue;
+    }
     const bool move = a.action == Action::Next || a.action == Action::Previous ||
                       a.action == Action::Up || a.action == Action::Down ||
                       a.action == Action::Left || a.action == Action::Right;
     if (!move && a.action != Action::Confirm) continue;
+    // Up and Down with no focus shown scroll a text that runs past its view.
+    if (!ui_->focus_shown && (a.action == Action::Up || a.action == Action::Down)) {
+      if (Object* text = scrolled_text()) {
+        scroll_by(*text, a.action == Action::Down ? kKeyScroll : -kKeyScroll);
+        continue;
+      }
+    }
+    ui_->keys_mode = true;
     std::vector<Object*> ring = focus_ring();
     if (ring.empty()) continue;
     auto at = std::find(ring.begin(), ring.end(), ui_->focus);
-    // The first key after the pointer, or on a screen the focus is not on, shows where the
-    // focus is without moving or pressing.
     if (!ui_->focus_shown || at == ring.end()) {
-      set_focus(at == ring.end() ? ring.front() : *at);
+      // No focus shown: a move shows it where it stands on this screen, else on the screen's
+      // first control, without moving it; Confirm presses that control at once.
+      Object* shown = at == ring.end() ? ring.front() : *at;
+      set_focus(shown);
+      ui_->focus_placed = at == ring.end();
+      if (a.action == Action::Confirm && shown->button->invoke) shown->button->invoke();
       continue;
     }
+    ui_->focus_placed = false;
     if (a.action == Action::Confirm) {
       // Exactly what a tap's release does.
       if ((*at)->button->invoke) (*at)->button->invoke();
@@ -165,6 +210,55 @@ void App::handle_focus() {
   }
 }
 
+// A scroll view the keys scroll while no focus is shown: the first that could be touched whose
+// content runs past it and holds no control (a text).
+Object* App::scrolled_text() {
+  for (Object* view : ui_->scroll_views) {
+    Object* content = view->scroll->content;
+    if (!content || content->size.y <= view->size.y + 0.5f || !could_tap(*view)) continue;
+    bool controls = false;
+    std::vector<const Object*> stack{content};
+    while (!stack.empty() && !controls) {
+      const Object* o = stack.back();
+      stack.pop_back();
+      controls = o->button.has_value();
+      for (auto& c : o->children()) stack.push_back(c.get());
+    }
+    if (!controls) return view;
+  }
+  return nullptr;
+}
+
+// Page Up and Page Down: the list or text in view moves by a page, less a line kept in sight;
+// a focus in that list goes to the control nearest the view's middle.
+void App::page(int direction) {
+  Object* view = ui_->focus_shown && ui_->focus ? scroll_view_of(*ui_->focus) : nullptr;
+  if (!view)
+    for (Object* v : ui_->scroll_views)
+      if (v->scroll->content && v->scroll->content->size.y > v->size.y + 0.5f && could_tap(*v)) {
+        view = v;
+        break;
+      }
+  if (!view) return;
+  ui_->keys_mode = true;
+  scroll_by(*view,
+            -static_cast<float>(direction) * std::max(view->size.y - kKeyScroll, kKeyScroll));
+  if (!ui_->focus_shown || !ui_->focus || scroll_view_of(*ui_->focus) != view) return;
+  const Vec2 middle = screen_centre(*view);
+  Object* best = nullptr;
+  float best_d = 0;
+  for (Object* o : focus_ring()) {
+    if (scroll_view_of(*o) != view || !could_tap(*o)) continue;
+    const Vec2 c = screen_centre(*o);
+    const float d = std::fabs(c.y - middle.y) + std::fabs(c.x - middle.x) / 4;
+    if (!best || d < best_d) best = o, best_d = d;
+  }
+  if (best) {
+    ui_->focus = best;
+    ui_->focus_placed = false;
+  }
+}
+
 void App::place_highlight() {
   Object* h = ui_->highlight;
   if (!h) return;
@@ -175,35 +269,37 @@ void App::place_highlight() {
     return;
   }
   const Placement p = placement_of(*f);
-  const float w = std::fabs(f->size.x * p.scale.x) + 2 * kGap,
-              ht = std::fabs(f->size.y * p.scale.y) + 2 * kGap;
+  const float w = std::fabs(f->size.x * p.scale.x), ht = std::fabs(f->size.y * p.scale.y);
+  // The control's own corners: a circle's half its size, a rounded rectangle's radius.
+  float radius = 0;
+  if (f->image && f->image->shape == Shape::Circle)
+    radius = std::min(w, ht) / 2;
+  else if (f->image && f->image->shape == Shape::Rounded)
+    radius = std::min({f->image->radius * std::fabs(p.scale.x), w / 2, ht / 2});
   h->set_shown(true);
   h->position = {p.centre.x, p.centre.y, 0};
-  h->size = {w + 2 * kBand, ht + 2 * kBand};
-  auto band = [&](std::size_t i, float x, float y, float bw, float bh) {
-    Object& b = *h->children()[i];
-    b.position = {x, y, 0};
-    b.size = {bw, bh};
+  const float out = kGap + kBand + kLine;
+  h->size = {w + 2 * out, ht + 2 * out};
+  auto ring = [&](std::size_t i, float grow, float width) {
+    Object& r = *h->children()[i];
+    r.position = {0, 0, 0};
+    r.size = {w + 2 * grow, ht + 2 * grow};
+    r.image->shape = Shape::Rounded;
+    r.image->radius = radius + grow;
+    r.image->outline = width;
   };
-  const float ow = w + 2 * kBand;
-  band(0, 0, (ht + kBand) / 2, ow, kBand);
-  band(1, 0, -(ht + kBand) / 2, ow, kBand);
-  band(2, -(w + kBand) / 2, 0, kBand, ht);
-  band(3, (w + kBand) / 2, 0, kBand, ht);
-  band(4, 0, (ht - kLine) / 2, w, kLine);
-  band(5, 0, -(ht - kLine) / 2, w, kLine);
-  band(6, -(w - kLine) / 2, 0, kLine, ht - 2 * kLine);
-  band(7, (w - kLine) / 2, 0, kLine, ht - 2 * kLine);
+  ring(0, out, kLine);
+  ring(1, kGap + kBand, kBand);
 }
 
 void App::add_highlight(Object& root) {
   auto h = std::make_unique<Object>("FocusHighlight");
   h->set_shown(false);
-  for (int i = 0; i < 8; ++i) {
-    auto b = std::make_unique<Object>("FocusHighlight_Band");
-    b->image = Image{};
-    b->image->color = i < 4 ? ui_->highlight_outer : ui_->highlight_inner;
-    h->add_child(std::move(b));
+  for (int i = 0; i < 2; ++i) {
+    auto r = std::make_unique<Object>(i == 0 ? "FocusHighlight_Line" : "FocusHighlight_Band");
+    r->image = Image{};
+    r->image->color = i == 0 ? ui_->highlight_inner : ui_->highlight_outer;
+    h->add_child(std::move(r));
   }
   ui_->highlight = root.add_child(std::move(h));
   ui_->focus = nullptr;

@@ -10,9 +10,9 @@
 namespace engine {
 namespace {
 
-constexpr std::array<std::string_view, 13> kActionNames = {
-    "Back",  "Confirm", "Next",   "Previous", "Up",         "Down", "Left",
-    "Right", "Letter",  "Delete", "Menu",     "Fullscreen", "Quit"};
+constexpr std::array<std::string_view, 15> kActionNames = {
+    "Back",   "Confirm", "Next", "Previous",   "Up",   "Down",   "Left",    "Right",
+    "Letter", "Delete",  "Menu", "Fullscreen", "Quit", "PageUp", "PageDown"};
 
 // The keyboard. A binding with modifiers needs them held; one without takes a key pressed with
 // no Ctrl, Alt or GUI (Shift is free: a capital is still the letter). The first match binds.
@@ -33,8 +33,8 @@ constexpr KeyBinding kKeyboard[] = {
     {SDLK_SPACE, 0, Action::Confirm},
     {SDLK_TAB, KMOD_SHIFT, Action::Previous},
     {SDLK_TAB, 0, Action::Next},
-    {SDLK_PAGEUP, 0, Action::Previous},
-    {SDLK_PAGEDOWN, 0, Action::Next},
+    {SDLK_PAGEUP, 0, Action::PageUp},
+    {SDLK_PAGEDOWN, 0, Action::PageDown},
     {SDLK_UP, 0, Action::Up},
     {SDLK_DOWN, 0, Action::Down},
     {SDLK_LEFT, 0, Action::Left},

@@ -26,8 +26,8 @@ struct Touch {
 enum class Action {
   Back,      // Escape, the phone's back key, a controller's B
   Confirm,   // Return, Space, a controller's A
-  Next,      // Tab, Page Down, the right shoulder button
-  Previous,  // Shift+Tab, Page Up, the left shoulder button
+  Next,      // Tab, the right shoulder button
+  Previous,  // Shift+Tab, the left shoulder button
   Up,        // the arrows, a controller's D-pad or left stick
   Down,
   Left,
@@ -37,6 +37,8 @@ enum class Action {
   Menu,        // a controller's Start
   Fullscreen,  // F11, Alt+Enter
   Quit,        // the window closed, Ctrl+Q
+  PageUp,      // Page Up: a page up a list, or a scene's own step back
+  PageDown,    // Page Down
 };
 
 // Names as scripts write them: "Back", "Confirm", ...

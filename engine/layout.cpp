@@ -842,7 +842,6 @@ LoadedLayout build_document(const json* doc, Ctx& ctx) {
   return out;
 }
 
-
 }  // namespace
 
 const Object* find_named(const Object& root, std::string_view name) {

@@ -34,6 +34,7 @@ struct Image {
   Sprite sprite;
   Shape shape = Shape::Rect;
   float radius = 0;         // corner radius of a rounded rectangle, layout units
+  float outline = 0;        // above 0: only a band this wide inside the shape's edge is drawn
   bool keep_aspect = true;  // fit the sprite inside the object, keeping its proportions
 };
 
@@ -45,6 +46,8 @@ struct Button {
   bool pressed = false;          // drawn darker while held
   // Place in the focus ring: buttons go by this first (default 0), then in reading order.
   int focus_order = 0;
+  // Whether it takes the keys' focus now: a scene clears it on a control that would do nothing.
+  bool focusable = true;
 };
 
 // A sound player: one clip, optionally looping; plays are counted so tests can hear them.

@@ -433,6 +433,7 @@ struct DrawOp {
   Vec2 size{};
   Shape shape = Shape::Rect;
   float radius = 0;
+  float outline = 0;  // 0: filled
   // A texture.
   SDL_Texture* texture = nullptr;
   std::uint64_t serial = 0;  // which upload of a texture: another one is another picture
@@ -671,7 +672,7 @@ class SdlRenderer final : public Renderer {
   }
 
   void shape_op(OpKey key, const Placement& p, Vec2 size, Shape shape, float radius, SDL_Color col,
-                const Rect& clip) {
+                const Rect& clip, float outline = 0) {
     float hw = std::fabs(size.x * p.scale.x) / 2, hh = std::fabs(size.y * p.scale.y) / 2;
     if (hw <= 0 || hh <= 0 || col.a == 0) return;
     add_op(key,
@@ -680,7 +681,8 @@ class SdlRenderer final : public Renderer {
             .place = p,
             .size = size,
             .shape = shape,
-            .radius = radius},
+            .radius = radius,
+            .outline = outline},
            pixel_bounds(to_sdl(p.centre), hw * scale_, hh * scale_, p.rotation), clip);
   }
 
@@ -704,7 +706,7 @@ class SdlRenderer final : public Renderer {
     const Image& img = *o.image;
     SDL_Color col = tinted(img.color, tint);
     if (!img.sprite) {
-      shape_op(op_key(&o, 0), p, o.size, img.shape, img.radius, col, clip);
+      shape_op(op_key(&o, 0), p, o.size, img.shape, img.radius, col, clip, img.outline);
       return;
     }
     const CachedSheet* sheet = sheet_texture(img.sprite);
@@ -881,7 +883,10 @@ class SdlRenderer final : public Renderer {
   void run(OpKey key, const DrawOp& op) {
     SDL_Color col{op.color.r, op.color.g, op.color.b, op.color.a};
     if (op.kind == DrawOp::Kind::Shape) {
-      draw_shape(op.place, op.size, op.shape, op.radius, col);
+      if (op.outline > 0)
+        draw_outline(op.place, op.size, op.shape, op.radius, op.outline, col);
+      else
+        draw_shape(op.place, op.size, op.shape, op.radius, col);
       return;
     }
     SDL_Texture* tex = op.texture;
@@ -1022,6 +1027,103 @@ class SdlRenderer final : public Renderer {
                        static_cast<int>(idx_.size()));
   }
 
+  // The band of a shape inside its edge, `width` layout units wide, as triangles between the
+  // edge and the same shape drawn that much smaller, each edge feathered by a pixel.
+  void draw_outline(const Placement& p, Vec2 size, Shape shape, float radius, float width,
+                    SDL_Color col) {
+    const float hw = std::fabs(size.x * p.scale.x) / 2, hh = std::fabs(size.y * p.scale.y) / 2;
+    if (hw <= 0 || hh <= 0 || col.a == 0) return;
+    const float k = scale_;
+    float rad = 0;
+    if (shape == Shape::Circle)
+      rad = std::min(hw, hh);
+    else if (shape == Shape::Rounded)
+      rad = std::min({radius * std::fabs(p.scale.x), hw, hh});
+    const float t = std::min({width * std::fabs(p.scale.x), hw, hh});
+    if (p.rotation == 0) {
+      draw_upright_outline(p, hw, hh, rad, t, col);
+      return;
+    }
+    const float feather = 0.8f / k;
+    const int seg = std::clamp(static_cast<int>(rad * k / 2.5f), 2, 16);
+    const float ang = p.rotation * kPi / 180, c = std::cos(ang), s = std::sin(ang);
+    // One contour: the shape grown by `by` (shrunk when negative), its corners' centres kept.
+    auto contour = [&](float by, Uint8 alpha) {
+      const float r = std::max(rad + by, 0.0f);
+      const float corners[4][3] = {{hw - rad, hh - rad, 0},
+                                   {-hw + rad, hh - rad, kPi / 2},
+                                   {-hw + rad, -hh + rad, kPi},
+                                   {hw - rad, -hh + rad, 3 * kPi / 2}};
+      for (const auto& corner : corners) {
+        for (int i = 0; i <= seg; ++i) {
+          const float a = corner[2] + (kPi / 2) * static_cast<float>(i) / static_cast<float>(seg);
+          // A corner with no roundness moves out along its diagonal, keeping the band's width.
+          const float dx = rad > 0 ? std::cos(a) : (corner[0] > 0 ? 1.f : -1.f);
+          const float dy = rad > 0 ? std::sin(a) : (corner[1] > 0 ? 1.f : -1.f);
+          const Vec2 l{corner[0] + (rad > 0 ? r * dx : (rad + by) * dx),
+                       corner[1] + (rad > 0 ? r * dy : (rad + by) * dy)};
+          const Vec2 w{p.centre.x + l.x * c - l.y * s, p.centre.y + l.x * s + l.y * c};
+          const Vec2 q = to_sdl(w);
+          verts_.push_back(SDL_Vertex{{q.x, q.y}, {col.r, col.g, col.b, alpha}, {0, 0}});
+        }
+      }
+    };
+    verts_.clear();
+    idx_.clear();
+    contour(feather / 2, 0);
+    contour(-feather / 2, col.a);
+    contour(-t + feather / 2, col.a);
+    contour(-t - feather / 2, 0);
+    const int n = 4 * (seg + 1);
+    for (int ring = 0; ring < 3; ++ring) {
+      for (int i = 0; i < n; ++i) {
+        const int a = ring * n + i, b = ring * n + (i + 1) % n;
+        idx_.insert(idx_.end(), {a, b, a + n, b, b + n, a + n});
+      }
+    }
+    SDL_RenderGeometry(r_, nullptr, verts_.data(), static_cast<int>(verts_.size()), idx_.data(),
+                       static_cast<int>(idx_.size()));
+  }
+
+  // The band of an upright rounded rectangle: four straight bands and four cached corner pieces
+  // of a ring, whole pixels, so that it stands alike on every side.
+  void draw_upright_outline(const Placement& p, float hw, float hh, float rad, float width,
+                            SDL_Color col) {
+    const float k = scale_;
+    const Vec2 a = to_sdl({p.centre.x - hw, p.centre.y + hh});
+    const Vec2 b = to_sdl({p.centre.x + hw, p.centre.y - hh});
+    const int x0 = static_cast<int>(std::lround(a.x)), y0 = static_cast<int>(std::lround(a.y));
+    const int x1 = static_cast<int>(std::lround(b.x)), y1 = static_cast<int>(std::lround(b.y));
+    const int w = x1 - x0, h = y1 - y0;
+    if (w <= 0 || h <= 0) return;
+    const int r = std::min({static_cast<int>(std::lround(rad * k)), w / 2, h / 2});
+    const int t =
+        std::clamp(static_cast<int>(std::lround(width * k)), 1, std::max(1, r > 0 ? r : w / 2));
+    SDL_SetRenderDrawColor(r_, col.r, col.g, col.b, col.a);
+    const int c = std::max(r, t);  // the straight bands start past the corners
+    const SDL_Rect bands[4] = {{x0 + c, y0, w - 2 * c, t},
+                               {x0 + c, y1 - t, w - 2 * c, t},
+                               {x0, y0 + c, t, h - 2 * c},
+                               {x1 - t, y0 + c, t, h - 2 * c}};
+    for (const SDL_Rect& band : bands)
+      if (band.w > 0 && band.h > 0) SDL_RenderFillRect(r_, &band);
+    if (r <= 0) {
+      const SDL_Rect squares[4] = {
+          {x0, y0, t, t}, {x1 - t, y0, t, t}, {x0, y1 - t, t, t}, {x1 - t, y1 - t, t, t}};
+      for (const SDL_Rect& sq : squares) SDL_RenderFillRect(r_, &sq);
+      return;
+    }
+    const SDL_Point at[4] = {{x0, y0}, {x1 - r, y0}, {x0, y1 - r}, {x1 - r, y1 - r}};
+    for (int i = 0; i < 4; ++i) {
+      SDL_Texture* corner = corner_texture(r, i, r - t);
+      if (!corner) return;
+      SDL_SetTextureColorMod(corner, col.r, col.g, col.b);
+      SDL_SetTextureAlphaMod(corner, col.a);
+      SDL_Rect dst{at[i].x, at[i].y, r, r};
+      SDL_RenderCopy(r_, corner, nullptr, &dst);
+    }
+  }
+
   // An upright rounded rectangle from three plain fills and four cached corner pieces: far
   // cheaper than triangles, above all for the software renderer.
   void draw_upright_rounded(const Placement& p, float hw, float hh, float rad, SDL_Color col) {
@@ -1054,8 +1156,8 @@ class SdlRenderer final : public Renderer {
 
   // A quarter of a disc of radius r pixels, white with smooth coverage: corner 0 is the top
   // left, 1 the top right, 2 the bottom left, 3 the bottom right.
-  SDL_Texture* corner_texture(int r, int corner) {
-    int key = r * 4 + corner;
+  SDL_Texture* corner_texture(int r, int corner, int inner = 0) {
+    int key = (inner << 20) | (r << 2) | corner;
     auto it = corners_.find(key);
     if (it != corners_.end()) return it->second;
     if (corners_.size() > 512) {
@@ -1071,7 +1173,10 @@ class SdlRenderer final : public Renderer {
     for (int y = 0; y < r; ++y)
       for (int x = 0; x < r; ++x) {
         float dx = cx - (static_cast<float>(x) + 0.5f), dy = cy - (static_cast<float>(y) + 0.5f);
-        float cover = std::clamp(fr - std::sqrt(dx * dx + dy * dy) + 0.5f, 0.0f, 1.0f);
+        const float d = std::sqrt(dx * dx + dy * dy);
+        float cover = std::clamp(fr - d + 0.5f, 0.0f, 1.0f);
+        if (inner > 0) cover -= std::clamp(static_cast<float>(inner) - d + 0.5f, 0.0f, 1.0f);
+        cover = std::max(cover, 0.0f);
         auto alpha = static_cast<Uint32>(std::lround(cover * 255));
         px[y * (s->pitch / 4) + x] = (alpha << 24) | 0xFFFFFFu;
       }

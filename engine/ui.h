@@ -25,8 +25,12 @@ struct UiState {
   };
   std::map<int, TouchState> touches;
   std::vector<Object*> scroll_views;
-  Object* focus = nullptr;      // the button the keys press
-  bool focus_shown = false;     // the highlight is up: a key was pressed since the pointer moved
+  Object* focus = nullptr;   // the button the keys press
+  bool focus_shown = false;  // the highlight is up: a key was pressed since the pointer moved
+  // The player moves over the controls with keys or a controller (not the pointer, not typing
+  // letters): a new screen or prompt then shows its focus at once, on its first control.
+  bool keys_mode = false;
+  bool focus_placed = false;    // the focus stands where a new screen put it, not moved since
   Object* highlight = nullptr;  // the focus highlight, the root's last child
   Color highlight_outer{20, 30, 60, 255}, highlight_inner{255, 255, 255, 255};
 };

@@ -200,6 +200,8 @@ void NameRow::ShowQuestion(std::string_view name) {
       given[slot - 1] = ch;
     }
   }
+  question_ = true;
+  UpdateFocus();
 }
 
 void NameRow::ShowAnswer(std::string_view name, bool show_gaps) {
@@ -218,6 +220,8 @@ void NameRow::ShowAnswer(std::string_view name, bool show_gaps) {
     engine::set_text(labels_[slot], answer[slot - 1]);
     engine::set_color(backgrounds_[slot], *colours_.answer);
   }
+  question_ = false;
+  UpdateFocus();
 }
 
 void NameRow::FillGiven() {
@@ -226,6 +230,17 @@ void NameRow::FillGiven() {
     if (given[slot - 1] == " ") continue;
     engine::set_text(labels_[slot], given[slot - 1]);
     engine::set_color(backgrounds_[slot], *colours_.given);
+  }
+  UpdateFocus();
+}
+
+void NameRow::UpdateFocus() {
+  for (int k = 1; k <= game::kNameSlots; ++k) {
+    Obj slot = backgrounds_[static_cast<size_t>(k)];
+    if (!slot || !slot->button) continue;
+    slot->button->focusable = question_ && k <= length &&
+                              given[static_cast<size_t>(k - 1)] == " " &&
+                              !engine::text_of(labels_[static_cast<size_t>(k)]).empty();
   }
 }
 
@@ -241,6 +256,7 @@ bool NameRow::Type(std::string_view letter) {
     }
     if (!engine::text_of(label).empty()) ++count;
   }
+  UpdateFocus();
   if (count != length) return false;
   filled = true;
   return true;
@@ -259,6 +275,7 @@ void NameRow::DeleteLast() {
     if (engine::text_of(labels_[slot]).empty() || given[slot - 1] != " ") continue;
     engine::set_text(labels_[slot], "");
     filled = false;
+    UpdateFocus();
     return;
   }
 }
@@ -270,6 +287,7 @@ void NameRow::DeleteAt(int slot_number) {
   engine::set_text(labels_[slot], "");
   if (filled) RestoreTypingColours();
   filled = false;
+  UpdateFocus();
 }
 
 bool NameRow::IsRight() const {

@@ -95,6 +95,8 @@ class NameRow {
  private:
   void Place();
   void RestoreTypingColours();
+  // Only a slot holding a typed letter takes the keys' focus: pressing it deletes the letter.
+  void UpdateFocus();
 
   Obj& row_;
   Slots& backgrounds_;
@@ -108,4 +110,5 @@ class NameRow {
   engine::Vec2 row_scale_{1, 1};  // the row's own, from the layout
   std::vector<NameSlotPlace> places_;
   bool captured_ = false;
+  bool question_ = false;  // the question is shown, not the answer
 };

@@ -216,9 +216,16 @@ void C::on_start() {
 void C::on_frame() {
   if (PrsntPanelName == panel_name::kQuiz && !engine::is_shown(FeedbackPanel)) {
     Swipe_Detect();
-    // The arrows step to the neighbouring level, as a swipe does; elsewhere they move the focus.
-    if (app().take_action(engine::Action::Left)) Sel_PrevLvl();
-    if (app().take_action(engine::Action::Right)) Sel_NextLvl();
+    // Page Up and Page Down step to the neighbouring level, as a swipe does; so do the left and
+    // right arrows while no focus is shown (the player types on the keyboard), else they move
+    // the focus over the on-screen keys.
+    const bool arrows_step = !app().focus_shown();
+    if (app().take_action(engine::Action::PageUp) ||
+        (arrows_step && app().take_action(engine::Action::Left)))
+      Sel_PrevLvl();
+    if (app().take_action(engine::Action::PageDown) ||
+        (arrows_step && app().take_action(engine::Action::Right)))
+      Sel_NextLvl();
   }
   if (app().input().back_pressed()) Go_Back();
   if (app().input().pressed(engine::Action::Menu)) Open_Menu();

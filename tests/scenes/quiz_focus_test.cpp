@@ -30,11 +30,12 @@ TEST_F(QuizFocusTest, EachScreensRingGoesInReadingOrder) {
                 "GameInfoButton_MainMenuPanel", "RateTheGameButton_MainMenuPanel",
                 "ShareTheGameButton_MainMenuPanel", "ExitButton_MainMenuPanel"}));
 
-  // The level grid: its back control, then the 30 levels row by row, those scrolled out of
-  // sight included.
+  // The level grid: the 30 levels row by row, those scrolled out of sight included, then its
+  // back control.
   open_set(kCars, 1);
-  std::vector<std::string> grid{"LevelButtons_Panel4_Back"};
+  std::vector<std::string> grid;
   for (int i = 1; i <= 30; ++i) grid.push_back("Lvl_But_" + std::to_string(i));
+  grid.push_back("LevelButtons_Panel4_Back");
   EXPECT_EQ(ring(), grid);
 
   // A prompt takes the ring; the one that clears progress offers "No" first.
@@ -47,9 +48,24 @@ TEST_F(QuizFocusTest, EachScreensRingGoesInReadingOrder) {
 
   quiz().Disply_Exit_Panel();
   settle();
-  EXPECT_EQ(ring(),
-            (std::vector<std::string>{"Exit_Panel13_Back", "Exit_Yes_But_ExitPanel",
-                                      "Exit_No_But_ExitPanel", "RateTheGameButton_ExitPanel"}));
+  EXPECT_EQ(ring(), (std::vector<std::string>{"Exit_Yes_But_ExitPanel", "Exit_No_But_ExitPanel",
+                                              "RateTheGameButton_ExitPanel", "Exit_Panel13_Back"}));
+
+  // Letter slots join the ring only while they hold a typed letter, which pressing deletes.
+  open_level(kCars, 1, 1);
+  auto slots_in_ring = [&] {
+    std::vector<std::string> in;
+    for (const std::string& n : ring())
+      if (n.rfind("Let", 0) == 0 && n.find('_') == std::string::npos) in.push_back(n);
+    return in;
+  };
+  EXPECT_EQ(slots_in_ring(), std::vector<std::string>{});
+  type("TOY");
+  EXPECT_EQ(slots_in_ring(), (std::vector<std::string>{"Let1", "Let2", "Let3"}));
+  type("OTA");
+  settle();
+  ASSERT_TRUE(engine::is_shown(quiz().LogoAnsPanel));
+  EXPECT_EQ(slots_in_ring(), std::vector<std::string>{}) << "no dead stops on the answer";
 }
 
 TEST_F(QuizFocusTest, TabAndTheArrowsMoveTheFocusAndTheHighlightFollows) {
@@ -73,7 +89,7 @@ TEST_F(QuizFocusTest, TabAndTheArrowsMoveTheFocusAndTheHighlightFollows) {
       {"Up", "PlayTheGame"},
       {"Shift+Tab", "ExitButton_MainMenuPanel"},
       {"Tab", "PlayTheGame"},
-      {"PageDown", "SettingsButton_MainMenuPanel"},
+      {"Tab", "SettingsButton_MainMenuPanel"},
   };
   for (const Step& s : steps) {
     key(s.key);
@@ -122,29 +138,87 @@ TEST_F(QuizFocusTest, ConfirmPressesTheFocusedButtonAsATapDoes) {
   }
 }
 
-TEST_F(QuizFocusTest, TheExitPromptIsConfirmedFromTheKeyboard) {
+// Playing by the keys, a new screen or prompt shows its focus at once on its first control, so
+// that no key only reveals it: Return on a fresh main menu plays, Escape then Return quits, and
+// a prompt opened again starts on its first control, not where the focus was left.
+TEST_F(QuizFocusTest, ANewScreenShowsItsFocusAtOnceOnItsFirstControl) {
+  key("Return");
+  settle();
+  EXPECT_EQ(quiz().PrsntPanelName, "GamesTypSelPanel");
+  EXPECT_EQ(focused(), "Open_Game_But_1") << "the first category, not the way back";
+  key("Escape");
+  settle();
+  EXPECT_EQ(quiz().PrsntPanelName, "MainMenuPanel");
+  EXPECT_EQ(focused(), "PlayTheGame");
+
   key("Escape");
   settle();
   ASSERT_EQ(quiz().PrsntPanelName, "ExitOptionsPanel");
+  EXPECT_EQ(focused(), "Exit_Yes_But_ExitPanel");
+  EXPECT_TRUE(app_->focus_shown());
   key("Tab");
-  key("Tab");
-  ASSERT_EQ(focused(), "Exit_Yes_But_ExitPanel");
+  EXPECT_EQ(focused(), "Exit_No_But_ExitPanel");
+  key("Escape");
+  settle();
+  key("Escape");
+  settle();
+  ASSERT_EQ(quiz().PrsntPanelName, "ExitOptionsPanel");
+  EXPECT_EQ(focused(), "Exit_Yes_But_ExitPanel") << "the prompt starts afresh";
   EXPECT_FALSE(app_->quitting());
   key("Return");
   EXPECT_TRUE(app_->quitting());
 }
 
-TEST_F(QuizFocusTest, OnTheQuizScreenTheArrowsStepAndLettersType) {
+// The focus ring is drawn round the control's own shape, centred on it: a band and a line
+// outside it, rounded as the control is.
+TEST_F(QuizFocusTest, TheHighlightFollowsTheControlsShape) {
+  for (const char* name : {"PlayTheGame", "SettingsButton_MainMenuPanel"}) {
+    engine::Object* control = find(name);
+    app_->set_focus(control);
+    frames(1);
+    engine::Object* highlight = find("FocusHighlight");
+    ASSERT_TRUE(highlight->shown());
+    const engine::Vec2 at = app_->screen_centre(*control);
+    EXPECT_NEAR(highlight->position.x, at.x, 0.5f) << name;
+    EXPECT_NEAR(highlight->position.y, at.y, 0.5f) << name;
+    for (const auto& ring : highlight->children()) {
+      ASSERT_TRUE(ring->image);
+      EXPECT_GT(ring->image->outline, 0) << name;
+      const float grow = (ring->size.x - control->size.x * control->scale.x) / 2;
+      EXPECT_NEAR((ring->size.y - control->size.y * control->scale.y) / 2, grow, 0.01f) << name;
+      EXPECT_GT(grow, 0) << name;
+      EXPECT_NEAR(ring->image->radius, control->image->radius * control->scale.x + grow, 0.01f)
+          << name;
+    }
+  }
+}
+
+// On the quiz screen Page Up and Page Down step always; the left and right arrows step while
+// no focus is shown (the player types on the keyboard) and move over the keys while it is.
+TEST_F(QuizFocusTest, OnTheQuizScreenTheArrowsStepOrMoveAndLettersType) {
   open_level(kCars, 1, 3);
+  ASSERT_FALSE(app_->focus_shown());
   key("Right");
   settle();
   EXPECT_EQ(quiz().SelLogoGmLvl, 4);
   key("Left");
   settle();
-  key("Left");
+  key("PageUp");
   settle();
   EXPECT_EQ(quiz().SelLogoGmLvl, 2);
-  // Up and Down move the focus over the keyboard; Confirm types the focused key.
+  // Up and Down bring the focus to the keyboard; then the arrows move over the keys.
+  for (int i = 0; i < 6 && focused().rfind("Let_", 0) != 0; ++i) key("Down");
+  ASSERT_EQ(focused().rfind("Let_", 0), 0u) << focused();
+  const std::string before = focused();
+  key("Right");
+  settle();
+  EXPECT_EQ(quiz().SelLogoGmLvl, 2) << "the arrow moved the focus, not the level";
+  EXPECT_NE(focused(), before);
+  key("Left");
+  EXPECT_EQ(focused(), before);
+  key("PageDown");
+  settle();
+  EXPECT_EQ(quiz().SelLogoGmLvl, 3);
   for (int i = 0; i < 6 && focused().rfind("Let_", 0) != 0; ++i) key("Down");
   ASSERT_EQ(focused().rfind("Let_", 0), 0u) << focused();
   const std::string letter = focused().substr(4);
@@ -152,6 +226,27 @@ TEST_F(QuizFocusTest, OnTheQuizScreenTheArrowsStepAndLettersType) {
   EXPECT_EQ(slots(), letter);
   key("Backspace");
   EXPECT_EQ(slots(), "");
+  EXPECT_FALSE(app_->focus_shown()) << "typing hides the focus";
+  key("Right");
+  settle();
+  EXPECT_EQ(quiz().SelLogoGmLvl, 4);
+}
+
+// Page Down and Page Up move a list by a page, and the focus with it.
+TEST_F(QuizFocusTest, PageKeysMoveAListByAPage) {
+  open_set(kCars, 1);
+  key("Tab");
+  ASSERT_EQ(focused(), "Lvl_But_1");
+  engine::Object* content = find("LvlButtons_Scroll_View_Container");
+  const float top = content->position.y;
+  key("PageDown");
+  EXPECT_GT(content->position.y, top + 200);
+  const std::string paged = focused();
+  EXPECT_NE(paged, "Lvl_But_1");
+  EXPECT_TRUE(app_->could_tap(*find(paged)));
+  key("PageUp");
+  EXPECT_FLOAT_EQ(content->position.y, top);
+  EXPECT_TRUE(app_->could_tap(*find(focused())));
 }
 
 TEST_F(QuizFocusTest, AControllersStartOpensTheMainMenuClosingAPrompt) {
@@ -164,15 +259,14 @@ TEST_F(QuizFocusTest, AControllersStartOpensTheMainMenuClosingAPrompt) {
   EXPECT_FALSE(quiz().FeedbackPanel->shown());
 }
 
-// From the main menu to a solved level and back, with actions only, as a controller plays.
+// From the main menu to a solved level and back, with actions only, as a controller plays:
+// every action does something.
 TEST_F(QuizFocusTest, AWholeGamePlayedWithActionsOnly) {
   const char* script[] = {
-      "action Confirm",                  // shows the focus on the play control
-      "action Confirm",                  // and presses it
-      "wait 0.6",        "action Down",  // the back control first, then the first category
-      "action Down",     "action Confirm",  "wait 0.6",                     // cars
-      "action Down",     "action Down",     "action Confirm",  "wait 0.6",  // the first set
-      "action Down",     "action Down",     "action Confirm",  "wait 0.8",  // its first level
+      "action Confirm",  "wait 0.6",  // play
+      "action Confirm",  "wait 0.6",  // the first category, cars
+      "action Confirm",  "wait 0.6",  // the first set
+      "action Confirm",  "wait 0.8",  // its first level
       "action Letter T", "action Letter O", "action Letter Y", "action Letter O", "action Letter T",
       "action Letter A", "wait 0.8",        "action Back",     "wait 0.6",        "action Back",
       "wait 0.6",        "action Back",     "wait 0.6",        "action Back",     "wait 0.6",

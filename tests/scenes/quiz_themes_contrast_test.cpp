@@ -280,3 +280,37 @@ TEST_F(QuizContrastTest, EveryControlAndTextStandsOutInTheOlderScenes) {
 }
 
 }  // namespace
+
+namespace {
+
+// The keys' focus stands out on every ground it is drawn on, in every theme: its band or its
+// line at least 3:1 against the screen's colour, a white card and a prompt's dimmed screen, and
+// the two apart from each other so that the ring reads as one.
+TEST_F(QuizContrastTest, TheFocusRingStandsOutOnEveryGroundInEveryTheme) {
+  std::string faint;
+  for (int theme = 1; theme <= 7; ++theme) {
+    quiz().Disply_Settings_Panel();
+    settle();
+    quiz().Assign_ColorTheme(theme);
+    settle();
+    const engine::Object* highlight = find("FocusHighlight");
+    ASSERT_NE(highlight, nullptr);
+    ASSERT_EQ(highlight->children().size(), 2u);
+    const engine::Color line = highlight->children()[0]->image->color;
+    const engine::Color band = highlight->children()[1]->image->color;
+    const engine::Color screen = engine::color_of(find("MainScreen_Panel"));
+    const engine::Color grounds[] = {screen, {255, 255, 255, 255}, Over({11, 18, 32, 179}, screen)};
+    for (const engine::Color& ground : grounds) {
+      const double best = std::max(Contrast(band, ground), Contrast(line, ground));
+      if (best < 3.0)
+        faint += "theme " + std::to_string(theme) + ": " + Hex(band) + "/" + Hex(line) + " on " +
+                 Hex(ground) + "\n";
+    }
+    if (Contrast(band, line) < 3.0)
+      faint += "theme " + std::to_string(theme) + ": band " + Hex(band) + " and line " + Hex(line) +
+               "\n";
+  }
+  EXPECT_EQ(faint, "");
+}
+
+}  // namespace
