@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -111,6 +112,8 @@ constexpr double kSymbolShown = 0.10;
 class Marks : public ::testing::Test {
  protected:
   void SetUp() override {
+    // A source tree of the free game alone (a distribution's) has no brand pack to check.
+    if (!std::filesystem::exists(kMarks)) GTEST_SKIP() << "no brand pack sources in " << kMarks;
     subset = read_json(kMarks + "simple-icons-subset.json");
     matches = read_json(kMarks + "matches.json");
     ASSERT_TRUE(subset.is_object());

@@ -153,7 +153,9 @@ TEST_F(Sheets, QuestionPicturesMaskTheNameOfEveryLevel) {
   const assets_test::Pixel mask{224, 228, 235, 255};
   const int name_top = kPicture * 6 / 10;
   const auto masked_marks = levels_with_masked_marks();
-  ASSERT_FALSE(masked_marks.empty());
+  if (LOGOQUIZ_BRAND_PACK) {
+    ASSERT_FALSE(masked_marks.empty());
+  }
   const game::Packs pack = assets_test::built_packs();
   cat.Read_ShareTxtAndRateLink();
   int pack_levels = 0;
