@@ -490,6 +490,32 @@ class Writer {
   std::string problem_;  // why values are not saved now
 };
 
+// A copy of a store and its WAL in a new private folder, removed with it; an empty path when
+// the copy could not be made.
+class PrivateCopy {
+ public:
+  explicit PrivateCopy(const std::string& store) {
+    std::error_code ec;
+    std::string dir = (fs::temp_directory_path(ec) / (program_name() + "-store-XXXXXX")).string();
+    if (ec || mkdtemp(dir.data()) == nullptr) return;
+    dir_ = dir;
+    const fs::path copy = dir_ / "store.sqlite3";
+    if (fs::copy_file(store, copy, ec) && fs::copy_file(store + "-wal", copy.string() + "-wal", ec))
+      path_ = copy.string();
+  }
+  ~PrivateCopy() {
+    std::error_code ec;
+    if (!dir_.empty()) fs::remove_all(dir_, ec);
+  }
+  PrivateCopy(const PrivateCopy&) = delete;
+  PrivateCopy& operator=(const PrivateCopy&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  fs::path dir_;
+  std::string path_;
+};
+
 class SqlitePrefs final : public Prefs {
  public:
   explicit SqlitePrefs(std::string path) : path_(std::move(path)) {}
@@ -537,16 +563,19 @@ class SqlitePrefs final : public Prefs {
   Opened open_read_only(const std::string& why) {
     problem_ = why;
     if (!Exists(path_)) return Opened::kUnavailable;
+    // Changes still in the journal (a WAL not yet copied into the store) read only where
+    // SQLite can make the journal's index: in a private copy of the two files.
+    std::error_code ec;
+    if (fs::file_size(path_ + "-wal", ec) > 0 && !ec) {
+      const PrivateCopy copy(path_);
+      if (!copy.path().empty()) {
+        const Opened result = read_from(copy.path(), SQLITE_OPEN_READWRITE);
+        if (result != Opened::kUnavailable) return result;
+      }
+    }
     Opened result = Opened::kUnavailable;
     for (const char* option : {"mode=ro", "immutable=1"}) {
-      if (sqlite3_open_v2(ReadOnlyUri(path_, option).c_str(), &db_,
-                          SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
-        sqlite3_extended_result_codes(db_, 1);
-        bool fresh = false;
-        result = check(&fresh);
-        if (result == Opened::kOk && has_table_ && !load_cache()) result = Opened::kDamaged;
-      }
-      fail(result);  // closes, whatever the result: nothing is written through this handle
+      result = read_from(ReadOnlyUri(path_, option), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
       if (result != Opened::kUnavailable) break;
     }
     return result;
@@ -607,6 +636,20 @@ class SqlitePrefs final : public Prefs {
     if (db_ != nullptr) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     close();
     return why;
+  }
+
+  // Checks the store at `name` and loads it into the cache, then closes it, whatever the
+  // result: nothing is written through this handle.
+  Opened read_from(const std::string& name, int flags) {
+    Opened result = Opened::kUnavailable;
+    if (sqlite3_open_v2(name.c_str(), &db_, flags, nullptr) == SQLITE_OK) {
+      sqlite3_extended_result_codes(db_, 1);
+      bool fresh = false;
+      result = check(&fresh);
+      if (result == Opened::kOk && has_table_ && !load_cache()) result = Opened::kDamaged;
+    }
+    fail(result);
+    return result;
   }
 
   // Whether the open file can be our store: intact, marked as ours or holding nothing of

@@ -310,6 +310,54 @@ TEST_F(PrefsTest, AStorePathSQLiteCannotOpenIsRefusedWithTheReason) {
   }
 }
 
+// A store in a folder the player cannot write, whose journal (WAL) still holds changes not yet
+// copied into the store: they show too, read from a private copy, and the files stay as they
+// were. As root the child takes another user's rights, for whom the folder is read-only.
+TEST_F(PrefsTest, AReadOnlyStoreShowsTheChangesStillInItsJournal) {
+  const fs::path folder = dir_ / "store";
+  const fs::path store = folder / "prefs.db";
+  fs::create_directories(folder);
+  {
+    auto prefs = engine::open_sqlite_prefs(store.string());
+    prefs->set_many({{"GmTyp1LevelNum1", 2}, {"Theme", 1}});
+  }
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(store.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db,
+                         "PRAGMA wal_autocheckpoint=0; UPDATE prefs SET value = 6 WHERE key = "
+                         "'GmTyp1LevelNum1'; INSERT INTO prefs VALUES ('GmTyp1LevelNum2', 8)",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  sqlite3_close(db);
+  ASSERT_GT(fs::file_size(store.string() + "-wal"), 0u);
+  fs::remove(store.string() + "-shm");  // as a copied or restored folder has it
+  const std::string before = ReadFile(store), wal_before = ReadFile(store.string() + "-wal");
+  fs::permissions(dir_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                            fs::perms::others_read | fs::perms::others_exec);
+  for (const fs::path& file : {store, fs::path(store.string() + "-wal")})
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                              fs::perms::others_read);
+  fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                              fs::perms::group_exec | fs::perms::others_read |
+                              fs::perms::others_exec);
+
+  const int status = RunInChild(dir_ / "stderr.txt", [&] {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) return 10;
+    auto prefs = engine::open_sqlite_prefs(store.string());
+    if (prefs->save_problem().empty()) return 1;
+    if (prefs->get("GmTyp1LevelNum1") != 6) return 2;
+    if (prefs->get("GmTyp1LevelNum2") != 8) return 3;
+    if (prefs->get("Theme") != 1) return 4;
+    return 0;
+  });
+  fs::permissions(folder, fs::perms::owner_all);
+  ASSERT_TRUE(WIFEXITED(status)) << "the child crashed";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << ReadFile(dir_ / "stderr.txt");
+  EXPECT_TRUE(ReadFile(store) == before) << "the store changed";
+  EXPECT_TRUE(ReadFile(store.string() + "-wal") == wal_before) << "its journal changed";
+}
+
 // A process killed right after its writes have landed (flush() returned) finds them all on
 // the next start.
 TEST_F(PrefsTest, WritesThatLandedSurviveAKill) {
