@@ -158,7 +158,7 @@ foreach(i RANGE ${_last_category})
 endforeach()
 set(_outputs)
 foreach(sheet IN LISTS LOGOQUIZ_SHEETS)
-  list(APPEND _outputs ${LOGOQUIZ_DATA_DIR}/${sheet}.png ${LOGOQUIZ_DATA_DIR}/${sheet}.json)
+  list(APPEND _outputs ${LOGOQUIZ_DATA_DIR}/${sheet}.webp ${LOGOQUIZ_DATA_DIR}/${sheet}.json)
 endforeach()
 set(LOGOQUIZ_SOUNDS Tk_Wimbler_Bkgnd_Music Tk_Wimbler_TapSound TkWimbler_TreeGrowSound
   TkWimbler_FailSound TkWimbler_CmpltdSound Tk_Wimbler_ShootSound)
@@ -191,6 +191,9 @@ foreach(font IN LISTS LOGOQUIZ_FONTS)
   list(APPEND _font_args --font ${font})
 endforeach()
 
+# The sheets are lossless WebP: 9 makes them smallest (what is installed), 6 writes them in a
+# fraction of the time at some 30 % more bytes, for the development presets.
+set(LOGOQUIZ_SHEET_EFFORT 9 CACHE STRING "How hard the sheets' WebP encoder works, 0 to 9")
 set(_stamp ${CMAKE_CURRENT_BINARY_DIR}/assetgen.stamp)
 add_custom_command(
   OUTPUT ${_stamp}
@@ -206,6 +209,7 @@ add_custom_command(
     --font-bold ${LOGOQUIZ_FONT_PRIMARY_sans-bold}
     ${_font_args}
     --ofl ${LOGOQUIZ_NOTO_COPYRIGHT}
+    --sheet-effort ${LOGOQUIZ_SHEET_EFFORT}
     ${_pack_args}
     --stamp ${_stamp}
   DEPENDS assetgen ${_asset_sources} ${_catalogue_sources} ${LOGOQUIZ_CATEGORY_TABLE}
@@ -226,7 +230,7 @@ if(LOGOQUIZ_INSTALL_FONTS)
 endif()
 set(_sheet_files)
 foreach(sheet IN LISTS LOGOQUIZ_SHEETS)
-  list(APPEND _sheet_files ${LOGOQUIZ_DATA_DIR}/${sheet}.png ${LOGOQUIZ_DATA_DIR}/${sheet}.json)
+  list(APPEND _sheet_files ${LOGOQUIZ_DATA_DIR}/${sheet}.webp ${LOGOQUIZ_DATA_DIR}/${sheet}.json)
 endforeach()
 install(FILES ${_sheet_files} ${LOGOQUIZ_DATA_DIR}/NOTICE DESTINATION ${LOGOQUIZ_INSTALL_DATADIR})
 # The notice of every source and licence, where a package's documents go.

@@ -24,7 +24,7 @@ namespace engine {
 namespace {
 
 // A sheet's picture, or null after a warning: missing, too large or not a picture.
-SDL_Surface* decode_png(const std::string& file) {
+SDL_Surface* decode_picture_file(const std::string& file) {
   std::string why;
   SDL_Surface* s = load_picture(file, &why);
   if (!s) warn("the picture " + file + " is left blank: " + why);
@@ -33,7 +33,7 @@ SDL_Surface* decode_png(const std::string& file) {
 
 // The size a sheet decodes to, four bytes a pixel, from its header; 0 when it cannot be read
 // or will be refused.
-std::size_t png_bytes(const std::string& file) {
+std::size_t picture_bytes(const std::string& file) {
   int w = 0, h = 0;
   if (!sheet_picture_size(file, &w, &h) || !picture_size_problem({w, h, ""}).empty()) return 0;
   return std::size_t(w) * std::size_t(h) * 4;
@@ -45,6 +45,12 @@ std::string sheet_file(const std::string& root, const std::string& path, const c
 }
 
 }  // namespace
+
+std::string sheet_picture_file(const std::string& base) {
+  std::error_code ec;
+  std::string webp = base + ".webp";
+  return std::filesystem::exists(webp, ec) ? webp : base + ".png";
+}
 
 bool sheet_picture_size(const std::string& file, int* width, int* height) {
   const std::optional<PictureSize> size = picture_file_size(file);
@@ -71,7 +77,7 @@ SDL_Surface* SheetPixels::take_pixels() {
     std::lock_guard lock(mutex_);
     if (decoded_) return std::exchange(decoded_, nullptr);
   }
-  SDL_Surface* again = decode_png(file_);
+  SDL_Surface* again = decode_picture_file(file_);
   if (again && (again->w != width || again->h != height)) {
     // The file changed under the game: its frames would no longer fit.
     SDL_FreeSurface(again);
@@ -89,20 +95,21 @@ struct Decoded {
   bool sliced = false;  // its slicing file was there
 };
 
-// Reads "X.png" and its slicing "X.json"; a PNG without slicing is one sprite.
+// Reads "X.webp" (or "X.png") and its slicing "X.json"; a picture without slicing is one
+// sprite.
 Decoded decode_sheet(const std::string& root, const std::string& path) {
   Decoded d;
-  std::string png = sheet_file(root, path, ".png");
-  if (!std::filesystem::exists(png)) {
+  std::string picture = sheet_picture_file(sheet_file(root, path, ""));
+  if (!std::filesystem::exists(picture)) {
     d.missing = true;
     return d;
   }
-  SDL_Surface* s = decode_png(png);
+  SDL_Surface* s = decode_picture_file(picture);
   if (!s) {
     d.missing = true;
     return d;
   }
-  d.pixels = std::make_shared<SheetPixels>(path, png, s);
+  d.pixels = std::make_shared<SheetPixels>(path, picture, s);
   const std::string slicing = sheet_file(root, path, ".json");
   if (!std::filesystem::exists(slicing)) {
     d.frames.push_back({path, 0, 0, s->w, s->h});
@@ -247,7 +254,8 @@ struct Resources::Impl {
 
 Resources::Resources(std::string root, Audio& audio)
     : root_(std::move(root)), audio_(audio), impl_(std::make_unique<Impl>()) {
-  IMG_Init(IMG_INIT_PNG);  // before any worker decodes, so that the decoder is set up once
+  // Before any worker decodes, so that the decoders are set up once.
+  IMG_Init(IMG_INIT_PNG | IMG_INIT_WEBP);
   for (int i = 0; i < Impl::kDecoders; ++i)
     impl_->workers.emplace_back([this] {
       std::unique_lock lock(impl_->mutex);
@@ -296,7 +304,7 @@ void Resources::prefetch(std::string_view path) {
     if (impl_->busy_with(p)) return;
     if (impl_->cached(p)) return;  // already kept: now the most recent, so it is kept longest
   }
-  const std::size_t bytes = png_bytes(sheet_file(root_, p, ".png"));
+  const std::size_t bytes = picture_bytes(sheet_picture_file(sheet_file(root_, p, "")));
   std::lock_guard lock(impl_->mutex);
   if (impl_->busy_with(p) || impl_->cached(p)) return;
   impl_->queue.push_back({p, bytes});

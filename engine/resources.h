@@ -57,6 +57,9 @@ std::vector<SheetFrame> parse_slicing(std::string_view text, const std::string& 
 // The width and height of a sheet's picture from its file's header, without decoding it; false
 // when the file cannot be read or is not a picture.
 bool sheet_picture_size(const std::string& file, int* width, int* height);
+// A sheet's picture file from its path without the extension: X.webp where there is one,
+// X.png otherwise (a picture pack's own sheets may be either).
+std::string sheet_picture_file(const std::string& base);
 
 class Resources {
  public:

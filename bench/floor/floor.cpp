@@ -58,12 +58,15 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "floor: %s\n", SDL_GetError());
     return 1;
   }
-  IMG_Init(IMG_INIT_PNG);
+  IMG_Init(IMG_INIT_PNG | IMG_INIT_WEBP);
   SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
   SDL_RenderClear(r);
   int x = 0;
   for (const char* sheet : {"LogoGmsIcons", "OtherGamesIcons"}) {
-    SDL_Surface* s = IMG_Load((data + "/" + sheet + ".png").c_str());
+    // The sheet as the game ships it, WebP, or PNG in an older data folder.
+    const std::string base = data + "/" + sheet;
+    SDL_Surface* s = IMG_Load((base + ".webp").c_str());
+    if (!s) s = IMG_Load((base + ".png").c_str());
     if (!s) {
       std::fprintf(stderr, "floor: %s\n", IMG_GetError());
       return 1;

@@ -48,8 +48,9 @@ std::string ReadText(const std::string& file, bool* ok, std::string* why) {
 // checked from the file's header; a fault in *why and no frames.
 std::vector<engine::SheetFrame> SheetFrames(const std::string& base, std::string* why) {
   int w = 0, h = 0;
-  if (!engine::sheet_picture_size(base + ".png", &w, &h)) {
-    *why = "its picture " + fs::path(base).filename().string() + ".png is missing or unreadable";
+  const std::string picture = engine::sheet_picture_file(base);
+  if (!engine::sheet_picture_size(picture, &w, &h)) {
+    *why = "its picture " + fs::path(picture).filename().string() + " is missing or unreadable";
     return {};
   }
   if (w > kPackSheetSide || h > kPackSheetSide) {

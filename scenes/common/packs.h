@@ -9,8 +9,9 @@
 //                "answer": {"sheet": "CarsAnswer1", "frame": 0},
 //                "name_check": "0123456789abcdef"}, ...]}
 //
-// A sheet is a picture with its slicing file, as the built-in ones ("CarsQuestion1.png" with
-// "CarsQuestion1.json"), and its thumbnails lie beside it in the same order
+// A sheet is a picture, WebP or PNG, with its slicing file, as the built-in ones
+// ("CarsQuestion1.webp" with "CarsQuestion1.json"), and its thumbnails lie beside it in the same
+// order
 // ("CarsQuestion1_Thumb"). `category` is the category's picture name, `level` counts from 1;
 // `name_check`, if there, is game::NameCheck of the level's brand name, and a level whose name
 // differs (a pack made for another release of the catalogue) keeps the game's pictures.
@@ -42,7 +43,7 @@ std::vector<PackCategory> GameCategories();
 
 // One picture of a pack: a frame of one of its sheets.
 struct PackPicture {
-  std::string sheet;  // the sheet's absolute path without ".png", as the loader reads it
+  std::string sheet;  // the sheet's absolute path without its extension, as the loader reads it
   int frame = 0;
 };
 

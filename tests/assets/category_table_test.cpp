@@ -73,10 +73,10 @@ TEST(CategoryTable, BuiltSheetsFollowTheTable) {
     for (int n = 1; n <= sheets; ++n) {
       for (const char* kind : {"LogoQstn", "LogoAns"}) {
         const std::string sheet = pic + kind + std::to_string(n);
-        EXPECT_TRUE(fs::exists(kData / (sheet + ".png"))) << sheet;
+        EXPECT_TRUE(fs::exists(kData / (sheet + ".webp"))) << sheet;
       }
     }
-    EXPECT_FALSE(fs::exists(kData / (pic + "LogoQstn" + std::to_string(sheets + 1) + ".png")))
+    EXPECT_FALSE(fs::exists(kData / (pic + "LogoQstn" + std::to_string(sheets + 1) + ".webp")))
         << pic << " has a sheet past its levels";
   }
 }

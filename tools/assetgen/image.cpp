@@ -3,9 +3,11 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <webp/encode.h>
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <memory>
 #include <stdexcept>
 
@@ -109,6 +111,35 @@ void save_png(const Image& img, const std::string& path) {
   if (IMG_SavePNG(s.get(), path.c_str()) != 0) {
     throw std::runtime_error("cannot write " + path + ": " + IMG_GetError());
   }
+}
+
+void save_webp(const Image& img, const std::string& path, int effort) {
+  WebPConfig config;
+  if (!WebPConfigInit(&config) || !WebPConfigLosslessPreset(&config, std::clamp(effort, 0, 9)))
+    throw std::runtime_error("cannot set up the WebP encoder");
+  config.exact = 1;  // keep the colour of transparent pixels: scaled drawing blends them in
+  config.thread_level = 0;
+  WebPPicture pic;
+  if (!WebPPictureInit(&pic)) throw std::runtime_error("cannot set up the WebP encoder");
+  pic.use_argb = 1;
+  pic.width = img.w;
+  pic.height = img.h;
+  WebPMemoryWriter writer;
+  WebPMemoryWriterInit(&writer);
+  pic.writer = WebPMemoryWrite;
+  pic.custom_ptr = &writer;
+  const bool ok =
+      WebPPictureImportRGBA(&pic, img.px.data(), img.w * 4) && WebPEncode(&config, &pic);
+  const int error = pic.error_code;
+  WebPPictureFree(&pic);
+  std::string bytes(reinterpret_cast<const char*>(writer.mem), writer.size);
+  WebPMemoryWriterClear(&writer);
+  if (!ok)
+    throw std::runtime_error("cannot encode " + path + " (WebP error " + std::to_string(error) +
+                             ")");
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+  if (!out.flush()) throw std::runtime_error("cannot write " + path);
 }
 
 void draw_over(Image& dst, const Image& src, int x, int y, double opacity) {

@@ -44,6 +44,10 @@ Image render_svg(std::string_view svg, int w, int h);
 Image load_picture(const std::string& path, int w, int h);
 // Writes a PNG; the same pixels always give the same bytes. Throws on failure.
 void save_png(const Image& img, const std::string& path);
+// Writes a lossless WebP that decodes to exactly these pixels, those under full transparency
+// included; effort 0 is the quickest to write, 9 the smallest. The same pixels and effort
+// always give the same bytes. Throws on failure.
+void save_webp(const Image& img, const std::string& path, int effort);
 
 // Draws src over dst with its top-left corner at (x, y), clipped to dst.
 void draw_over(Image& dst, const Image& src, int x, int y, double opacity = 1.0);

@@ -254,6 +254,14 @@ LogoPictures make_logo(const LogoSources& src, const Category& category, const L
   return out;
 }
 
+namespace {
+int g_sheet_effort = 9;
+}
+
+void set_sheet_effort(int effort) {
+  g_sheet_effort = effort;
+}
+
 void write_sheet(const std::string& base_path, const std::vector<const Image*>& pictures,
                  const std::vector<std::string>& names, int columns, int cell) {
   const int n = int(pictures.size());
@@ -266,7 +274,7 @@ void write_sheet(const std::string& base_path, const std::vector<const Image*>& 
     draw_over(sheet, *pictures[std::size_t(i)], x, y);
     frames.push_back({{"name", names[std::size_t(i)]}, {"rect", {x, y, cell, cell}}});
   }
-  save_png(sheet, base_path + ".png");
+  save_webp(sheet, base_path + ".webp", g_sheet_effort);
   std::ofstream out(base_path + ".json", std::ios::binary | std::ios::trunc);
   out << nlohmann::json{{"frames", frames}}.dump(1) << '\n';
   if (!out) throw std::runtime_error("cannot write " + base_path + ".json");

@@ -54,9 +54,13 @@ struct Frame {
   std::string name;
   Box rect;
 };
-// Lays pictures out in rows of `columns` cells; writes X.png and its slicing file X.json.
+// Lays pictures out in rows of `columns` cells; writes X.webp (lossless) and its slicing file
+// X.json.
 void write_sheet(const std::string& base_path, const std::vector<const Image*>& pictures,
                  const std::vector<std::string>& names, int columns, int cell);
+
+// How hard the sheets' encoder works, 0 (quickest) to 9 (smallest, the default).
+void set_sheet_effort(int effort);
 
 struct ContactEntry {
   int level;

@@ -2,14 +2,16 @@
 //
 //   assetgen --assets DIR --catalogue DIR --categories FILE --out DIR --contact DIR
 //            --font-regular TTF --font-bold TTF [--font TTF]... [--ofl FILE] [--stamp FILE]
-//            [--jobs N] [--category PIC]
+//            [--jobs N] [--sheet-effort 0-9] [--category PIC]
 //            [--pack-out DIR [--pack-marks DIR] [--pack-pictures DIR] [--pack-notice FILE]...
 //             [--pack-name TEXT] [--pack-version TEXT]]
 //
 // Writes the logo sheets of every category, the two icon sheets, the button icons, the app icon,
 // the studio logo, the sounds, the fonts and the notices, plus review sheets of every logo in
 // --contact. With --category, only that category's logo sheets and review sheet, for a quick
-// look at a change. The same inputs always give the same bytes.
+// look at a change. The same inputs always give the same bytes. Sheets are lossless WebP;
+// --sheet-effort trades the time to write them (0 quickest) against their size (9, the
+// default, smallest).
 //
 // The game's own sheets show clue cards and emblems only. With --pack-out it also writes a
 // picture pack there (pack.json, sheets, thumbnails, NOTICE): the brand marks of --pack-marks
@@ -62,6 +64,7 @@ struct Options {
       stamp, category;
   std::vector<std::string> fonts;
   int jobs = 0;
+  int sheet_effort = 9;
   std::string pack_out, pack_marks, pack_pictures, pack_name = "Brand logos", pack_version;
   std::vector<std::string> pack_notices;
 };
@@ -71,7 +74,8 @@ struct Options {
       stderr,
       "assetgen: %s\nusage: assetgen --assets DIR --catalogue DIR --categories FILE --out "
       "DIR --contact DIR --font-regular TTF --font-bold TTF [--font TTF]... [--ofl FILE] [--stamp "
-      "FILE] [--jobs N] [--category PIC] [--facts DIR] [--pack-out DIR [--pack-marks DIR] "
+      "FILE] [--jobs N] [--sheet-effort 0-9] [--category PIC] [--facts DIR] [--pack-out DIR "
+      "[--pack-marks DIR] "
       "[--pack-pictures DIR] [--pack-notice FILE]... [--pack-name TEXT] [--pack-version TEXT]]\n",
       why.c_str());
   std::exit(2);
@@ -101,6 +105,9 @@ Options parse(int argc, char** argv) {
       o.pack_notices.push_back(v);
     } else if (a == "--jobs") {
       o.jobs = std::atoi(v.c_str());
+    } else if (a == "--sheet-effort") {
+      if (v.size() != 1 || v[0] < '0' || v[0] > '9') usage("--sheet-effort needs 0 to 9");
+      o.sheet_effort = v[0] - '0';
     } else {
       usage("unknown option " + a);
     }
@@ -503,7 +510,8 @@ void write_pack(const Options& opt, const std::vector<CategoryWork>& work) {
 
 int main(int argc, char** argv) {
   const Options opt = parse(argc, argv);
-  if (IMG_Init(IMG_INIT_PNG) == 0) {
+  set_sheet_effort(opt.sheet_effort);
+  if ((IMG_Init(IMG_INIT_PNG | IMG_INIT_WEBP) & IMG_INIT_PNG) == 0) {
     std::fprintf(stderr, "assetgen: cannot start SDL_image: %s\n", IMG_GetError());
     return 1;
   }
