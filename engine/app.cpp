@@ -293,8 +293,15 @@ std::string tree_difference(const Object& a, const Object& b, bool root = true) 
 // Takes the new layout's measures wherever the live object still has the old layout's; what
 // code has moved, sized or reflowed it keeps, for its components to place again.
 void take_layout(Object& live, const Object& from, const Object& to) {
-  if (live.position == from.position) live.position = to.position;
-  if (live.size == from.size) live.size = to.size;
+  // Each coordinate on its own: code that sets a text's height keeps the layout's width.
+  auto take = [](float& v, float was, float now) {
+    if (v == was) v = now;
+  };
+  take(live.position.x, from.position.x, to.position.x);
+  take(live.position.y, from.position.y, to.position.y);
+  take(live.position.z, from.position.z, to.position.z);
+  take(live.size.x, from.size.x, to.size.x);
+  take(live.size.y, from.size.y, to.size.y);
   if (live.rotation == from.rotation) live.rotation = to.rotation;
   if (live.clip_children == from.clip_children) live.clip_children = to.clip_children;
   if (live.label && from.label && to.label) {

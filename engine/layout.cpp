@@ -248,8 +248,10 @@ bool holds_template_instance(const json& j) {
 std::vector<Concrete> expand_template(Ctx& ctx, const json& node, const std::string& where) {
   std::vector<Concrete> out;
   for (auto it = node.begin(); it != node.end(); ++it)
-    if (it.key() != "template" && it.key() != "with" && it.key() != "at")
+    if (it.key() != "template" && it.key() != "with" && it.key() != "at" && it.key() != "name")
       ctx.error(where, "unknown property \"" + it.key() + "\" of a template instance");
+  if (node.contains("name") && !node["name"].is_string())
+    ctx.error(where, "a template instance's \"name\" must be a text");
   const json& name = node["template"];
   if (!name.is_string() || !ctx.templates || !ctx.templates->contains(name.get<std::string>())) {
     ctx.error(where, "unknown template " + name.dump());

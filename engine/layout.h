@@ -46,8 +46,9 @@ struct LoadedLayout {
 // A file may instead be a variant of a layout beside it, for another shape of window:
 //   {"scene", "base": file name, "styles": {name: changes}, "place": {object name: changes}}
 // Its changes move, size and reflow the base's objects ("pos", "size", "rot", "clip", "at" of
-// a template's use, "label" size, wrap, align and line spacing, "image" shape and radius,
-// "repeat" pitch, columns and row pitch); the objects, their names and the rest are the base's.
+// a template's use, which a "name" beside its "template" lets a variant find, "label" size, wrap,
+// align and line spacing, "image" shape and radius, "repeat" pitch, columns and row pitch); the
+// objects, their names and the rest are the base's.
 LoadedLayout load_layout(const std::string& file, const ComponentRegistry& registry);
 LoadedLayout parse_layout(const std::string& text, const std::string& file_label,
                           const ComponentRegistry& registry);

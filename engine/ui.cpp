@@ -55,8 +55,7 @@ Object* App::hit_test(Vec2 canvas) {
   Object* hit = nullptr;
   if (!scene_) return nullptr;
   // Nothing lies beyond the canvas: a touch in the letterbox bars lands on no object.
-  if (std::fabs(canvas.x) > options_.canvas.x / 2 || std::fabs(canvas.y) > options_.canvas.y / 2)
-    return nullptr;
+  if (std::fabs(canvas.x) > canvas_.x / 2 || std::fabs(canvas.y) > canvas_.y / 2) return nullptr;
   walk_shown(scene_->root(), Placement{}, [&](Object& o, const Placement& pl) {
     if (&o == ui_->highlight || o.parent() == ui_->highlight) return;  // drawn, never touched
     bool solid = o.button || o.drag || o.scroll || (o.image && o.image->color.a > 0);

@@ -90,6 +90,7 @@ void C::on_layout() {
     LogosGm_Common_Scrpt->Read_NumOfLvlsInGm(SelectedLogosGmTyp);
     ShowSetsProgress();
   }
+  if (BrandInfoText) app().fit_scroll_text(*BrandInfoText);  // its height follows its width
   Name_Row.Relayout([this](int k) {
     Obj slot = BrndNameLetsBkgndGmObj[static_cast<std::size_t>(k)];
     const engine::Object* laid = slot ? app().laid_out(*slot) : nullptr;

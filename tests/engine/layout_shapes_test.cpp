@@ -23,7 +23,7 @@ constexpr const char* kBase = R"({"scene": "S", "bands": "Back",
     {"name": "Moved", "pos": [0, 100], "size": [100, 100], "image": {"color": "#00FF00"}},
     {"name": "View", "pos": [0, -300], "size": [800, 400], "scroll": {"content": "List"},
      "children": [{"name": "List", "size": [800, 2000]}]},
-    {"template": "pair", "with": {"k": "Pair"}, "at": [0, -560]}
+    {"name": "Pairs", "template": "pair", "with": {"k": "Pair"}, "at": [0, -560]}
   ]}})";
 
 // The wide variant: the same objects on a 1280 x 720 canvas.
@@ -33,9 +33,10 @@ constexpr const char* kWide = R"({"scene": "S", "base": "S.layout.json",
     "Root": {"size": [1280, 720]},
     "Btn{i}": {"pos": [-400, 200], "repeat": {"pitch": [0, -140]}},
     "Title": {"pos": [200, 300], "label": {"size": 30, "wrap": true}},
-    "Moved": {"pos": [300, 0]},
+    "Moved": {"pos": [500, 150]},
     "View": {"pos": [300, -100], "size": [600, 300]},
-    "{$k}R": {"pos": [60, 0]}
+    "{$k}R": {"pos": [60, 0]},
+    "Pairs": {"at": [100, -300]}
   }})";
 
 int g_layouts = 0;  // on_layout calls
@@ -87,7 +88,8 @@ TEST_F(LayoutShapesTest, AVariantMovesTheBasesObjectsAndKeepsTheRest) {
   EXPECT_EQ(at("Title")->label->text, "Hello");
   EXPECT_EQ(at("Title")->label->size, 30);
   EXPECT_TRUE(at("Title")->label->wrap);
-  EXPECT_EQ(at("PairR")->position, (engine::Vec3{60, -560, 0}));  // in the template itself
+  EXPECT_EQ(at("PairR")->position, (engine::Vec3{160, -300, 0}));  // in the template and its use
+  EXPECT_EQ(at("PairL")->position, (engine::Vec3{50, -300, 0}));
   EXPECT_EQ(at("Moved")->image->color, (engine::Color{0, 255, 0, 255}));
 }
 
@@ -102,6 +104,8 @@ TEST_F(LayoutShapesTest, AVariantChangesOnlyWhereObjectsStandAndSaysWhatElse) {
       {"a text", R"({"Title": {"label": {"text": "Bye"}}})", "cannot change \"label.text\""},
       {"a colour", R"({"Moved": {"image": {"color": "#000000"}}})", "\"image.color\""},
       {"a button", R"({"Moved": {"button": "Open"}})", "cannot change \"button\""},
+      {"where an object that is no template's use stands", R"({"Moved": {"at": [1, 1]}})",
+       "cannot change \"at\""},
       {"children", R"({"Moved": {"children": []}})", "cannot change \"children\""},
       {"being shown", R"({"Moved": {"shown": false}})", "cannot change \"shown\""},
       {"a repeat where there is none", R"({"Moved": {"repeat": {"pitch": [1, 1]}}})",
@@ -176,7 +180,7 @@ TEST_F(LayoutShapesTest, TheWindowsShapePicksTheLayoutAtLoadAndOnEveryResize) {
   // A scene loaded in a wide window starts in its wide layout.
   ASSERT_TRUE(app_->load_scene_now("S"));
   EXPECT_EQ(app_->canvas(), (engine::Vec2{1280, 720}));
-  EXPECT_EQ(pos("Moved"), (engine::Vec3{300, 0, 0}));
+  EXPECT_EQ(pos("Moved"), (engine::Vec3{500, 150, 0}));
 }
 
 TEST_F(LayoutShapesTest, ASwitchKeepsWhatCodeSetAndScrollPlacesAndCallsTheComponents) {
@@ -202,7 +206,7 @@ TEST_F(LayoutShapesTest, ASwitchKeepsWhatCodeSetAndScrollPlacesAndCallsTheCompon
   EXPECT_FALSE(find("Btn2")->shown());
   EXPECT_FLOAT_EQ(find("List")->position.y, (300.0f - 2000) / 2 + 0.5f * (2000 - 300));
   ASSERT_NE(app_->laid_out(*find("Moved")), nullptr);
-  EXPECT_EQ(app_->laid_out(*find("Moved"))->position, (engine::Vec3{300, 0, 0}));
+  EXPECT_EQ(app_->laid_out(*find("Moved"))->position, (engine::Vec3{500, 150, 0}));
 
   // The same size again changes nothing; back to portrait restores the base's places.
   app_->resize_window(1280, 720);
@@ -233,6 +237,8 @@ TEST_F(LayoutShapesTest, BandsTakeTheNamedObjectsColourAndTapsLandExactly) {
   EXPECT_EQ(app_->hit_test(app_->pixels_to_canvas({320, 560})), find("Btn1"));
   EXPECT_EQ(engine::run_command(*app_, "tap_at -400 200"), "");
   EXPECT_EQ(app_->hit_test(app_->pixels_to_canvas({40, 360})), nullptr);  // in a band
+  // Beyond the portrait canvas's reach, the wide one's objects are hit too.
+  EXPECT_EQ(app_->hit_test(app_->screen_centre(*find("Moved"))), find("Moved"));
   EXPECT_NE(engine::run_command(*app_, "size 12x7"), "");
 }
 

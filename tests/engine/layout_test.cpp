@@ -136,8 +136,8 @@ TEST(Layout, FaultsNameTheFileAndTheObjectPath) {
        R"({"scene": "S", "templates": {"t": {"name": "A", "children": [{"template": "t"}]}},
            "root": {"name": "Root", "children": [{"template": "t"}]}})",
        "a template may not hold another template's instance"},
-      {"instance with more", wrap(R"({"template": "t", "name": "B"})"),
-       "unknown property \"name\" of a template instance"},
+      {"instance with more", wrap(R"({"template": "t", "size": [1, 1]})"),
+       "unknown property \"size\" of a template instance"},
   };
   expect_refused(cases, reg);
 }

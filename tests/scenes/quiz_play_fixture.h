@@ -44,6 +44,13 @@ class QuizPlayTest : public testing_support::HeadlessTest {
   // Every slide and grow-in ends within half a second.
   void settle() { frames(40); }
 
+  // A landscape window: the scene takes its wide layout.
+  void use_wide_window() {
+    app_->resize_window(1280, 720);
+    frames(1);
+    ASSERT_EQ(app_->canvas(), (engine::Vec2{game::kWideCanvasWidth, game::kWideCanvasHeight}));
+  }
+
   // The level grid of a set, as its set button shows it.
   void open_set(int category, int set) {
     quiz().Disply_GameTypSel_Scroll_View_Panel();

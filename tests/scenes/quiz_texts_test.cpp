@@ -8,8 +8,6 @@
 
 namespace {
 
-using QuizTextsTest = QuizPlayTest;
-
 bool EndsWithBullet(std::string line) {
   while (!line.empty() && line.back() == ' ') line.pop_back();
   return line.size() >= 3 && line.compare(line.size() - 3, 3, "\u2022") == 0;
@@ -37,7 +35,18 @@ void ExpectWrappedTextsFit(engine::App& app, engine::Object& o, const std::strin
   for (const auto& c : o.children()) ExpectWrappedTextsFit(app, *c, where);
 }
 
-TEST_F(QuizTextsTest, TextsFitTheirBoxesAtTheirOwnSizeOnEveryScreen) {
+class QuizTextsTest : public QuizPlayTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  void SetUp() override {
+    QuizPlayTest::SetUp();
+    if (GetParam()) use_wide_window();
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(Layouts, QuizTextsTest, ::testing::Values(false, true),
+                         [](const auto& p) { return p.param ? "Wide" : "Portrait"; });
+
+TEST_P(QuizTextsTest, TextsFitTheirBoxesAtTheirOwnSizeOnEveryScreen) {
   Quiz& q = quiz();
   auto check = [&](const std::string& where) {
     settle();
@@ -81,13 +90,14 @@ TEST_F(QuizTextsTest, TextsFitTheirBoxesAtTheirOwnSizeOnEveryScreen) {
 }
 
 // The longest and the shortest info text of the cars: the card shows the top of each, and a
-// text taller than the card scrolls to its end and no further.
-TEST_F(QuizTextsTest, LongInfoTextScrollsInsideItsCard) {
+// text taller than the card scrolls to its end and no further. The wide layout's card shows
+// both whole.
+TEST_P(QuizTextsTest, LongInfoTextScrollsInsideItsCard) {
   struct Case {
     int level;  // of the first set of cars
     bool scrolls;
   };
-  for (const Case c : {Case{3, false}, Case{9, true}}) {
+  for (const Case c : {Case{3, false}, Case{9, !GetParam()}}) {
     SCOPED_TRACE(c.level);
     open_level(kCars, 1, c.level);
     quiz().RevealAnswer();
@@ -111,10 +121,41 @@ TEST_F(QuizTextsTest, LongInfoTextScrollsInsideItsCard) {
     app_->inject_touch(engine::TouchPhase::Ended, app_->canvas_to_pixels({at.x, at.y + 800}));
     frames(30);
     const float bottom = text.position.y - text.size.y / 2;
-    EXPECT_FLOAT_EQ(bottom, -view.size.y / 2) << "scrolled to the end";
+    if (c.scrolls)
+      EXPECT_FLOAT_EQ(bottom, -view.size.y / 2) << "scrolled to the end";
+    else
+      EXPECT_FLOAT_EQ(text.position.y + text.size.y / 2, view.size.y / 2) << "stays at the top";
     quiz().Go_Back();
     settle();
   }
+}
+
+// Beside the answer picture, the wide layout's card holds the longest info text of the game.
+class QuizWideTextsTest : public QuizPlayTest {
+ protected:
+  void SetUp() override {
+    QuizPlayTest::SetUp();
+    use_wide_window();
+  }
+};
+
+TEST_F(QuizWideTextsTest, TheCardHoldsTheLongestInfoTextWhole) {
+  auto& cat = *quiz().LogosGm_Common_Scrpt;
+  std::string longest;
+  for (int c = 1; c <= cat.Num_of_LogoGms; ++c) {
+    cat.Read_NumOfLvlsInGm(c);
+    for (int level = 1; level <= cat.NumOfGmLevels; ++level) {
+      cat.Read_LogosGmInfo(c, level);
+      if (cat.Gm_LogoInfoTxt.size() > longest.size()) longest = cat.Gm_LogoInfoTxt;
+    }
+  }
+  ASSERT_GT(longest.size(), 300u);
+  open_level(kCars, 1, 3);
+  quiz().RevealAnswer();
+  settle();
+  engine::Object& text = *quiz().BrandInfoText;
+  engine::set_text(&text, longest);
+  EXPECT_LE(app_->text_size(text).y, text.parent()->size.y) << longest;
 }
 
 }  // namespace

@@ -235,7 +235,20 @@ class QuizContrastTest : public QuizPlayTest {
   ContrastMeter meter_;
 };
 
-TEST_F(QuizContrastTest, EveryControlAndTextStandsOutInEveryTheme) {
+// Both layouts, the portrait one and the wide one a landscape window takes.
+class QuizContrastLayoutsTest : public QuizContrastTest,
+                                public ::testing::WithParamInterface<bool> {
+ protected:
+  void SetUp() override {
+    QuizContrastTest::SetUp();
+    if (GetParam()) use_wide_window();
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(Layouts, QuizContrastLayoutsTest, ::testing::Values(false, true),
+                         [](const auto& p) { return p.param ? "Wide" : "Portrait"; });
+
+TEST_P(QuizContrastLayoutsTest, EveryControlAndTextStandsOutInEveryTheme) {
   for (int theme = 1; theme <= 7; ++theme) {
     quiz().Disply_Settings_Panel();  // themes are chosen where their swatches are shown
     settle();

@@ -34,8 +34,8 @@ class RedrawTest : public ::testing::Test {
     engine::Options o = game::app_options();
     o.headless = true;
     // Not the layout's proportions: bars beside the canvas and a scale of no round number.
-    o.width = 450;
-    o.height = 760;
+    o.width = width_;
+    o.height = height_;
     o.store_path = (dir_ / (name + ".sqlite3")).string();
     o.data_dir = LOGOQUIZ_DATA_DIR;
     auto app = std::make_unique<engine::App>(o);
@@ -73,10 +73,35 @@ class RedrawTest : public ::testing::Test {
   std::filesystem::path dir_;
   std::unique_ptr<engine::App> partial_, whole_;
   long frame_ = 0;
+  int width_ = 450, height_ = 760;
 };
 
-TEST_F(RedrawTest, EveryScreenMatchesAWholeRedraw) {
-  const char* session[] = {
+// Every screen in a portrait window and in a landscape one (the wide layout, with bands above
+// and below), each also resized to the other shape in the middle of a level and back.
+struct Window {
+  const char* name;
+  int width, height;
+  const char* other;  // the size it is resized to
+};
+
+class RedrawLayoutsTest : public RedrawTest, public ::testing::WithParamInterface<Window> {
+ protected:
+  RedrawLayoutsTest() {
+    width_ = GetParam().width;
+    height_ = GetParam().height;
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(Windows, RedrawLayoutsTest,
+                         ::testing::Values(Window{"Portrait", 450, 760, "1000x600"},
+                                           Window{"Wide", 1000, 600, "450x760"}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST_P(RedrawLayoutsTest, EveryScreenMatchesAWholeRedraw) {
+  const std::string resize = std::string("size ") + GetParam().other;
+  const std::string back =
+      "size " + std::to_string(GetParam().width) + "x" + std::to_string(GetParam().height);
+  const std::string session[] = {
       // The main menu and its panels.
       "frames 40", "tap SettingsButton_MainMenuPanel", "frames 30", "tap ColorTheme_Row_3",
       "frames 10", "tap SoundSelBut", "frames 5", "key Escape", "frames 30",
@@ -88,11 +113,12 @@ TEST_F(RedrawTest, EveryScreenMatchesAWholeRedraw) {
       "key Escape", "frames 30", "tap ExitButton_MainMenuPanel", "frames 30",
       "tap Exit_No_But_ExitPanel", "frames 30",
       // Categories, sets, a level grid, scrolled and pressed.
-      "tap PlayTheGame", "frames 30", "swipe 0 -400 0 200 0.2", "frames 60",
-      "swipe 0 200 0 -400 0.2", "frames 90", "tap Open_Game_But_1", "frames 40", "tap LvlSel_But_1",
+      "tap PlayTheGame", "frames 30", "swipe 0 -300 0 200 0.2", "frames 60",
+      "swipe 0 200 0 -300 0.2", "frames 90", "tap Open_Game_But_1", "frames 40", "tap LvlSel_But_1",
       "frames 40", "swipe 0 -300 0 300 0.3", "frames 40", "swipe 0 300 0 -300 0.3", "frames 40",
       // A level: letters typed and deleted, a wrong name, a solved one, steps, help, solution.
-      "tap Lvl_But_3", "frames 40", "type BM", "key Backspace", "type MW", "frames 40",
+      "swipe 0 200 0 -300 0.2", "frames 60", "tap Lvl_But_3", "frames 40", "type B", resize,
+      "frames 10", "type M", back, "frames 10", "key Backspace", "type MW", "frames 40",
       "swipe 250 100 -250 100 0.2", "frames 40", "type FORX", "frames 40", "key Backspace",
       "type D", "frames 40", "swipe -250 100 250 100 0.2", "frames 40",
       "swipe -250 100 250 100 0.2", "frames 40", "tap HelpBut_ActGmPanel", "frames 10",
@@ -103,7 +129,7 @@ TEST_F(RedrawTest, EveryScreenMatchesAWholeRedraw) {
       "scene LogoGm_Splash", "frames 20", "scene LogoGm_MenuScn", "frames 40",
       "scene LogoGm_LvlSelScn", "frames 40", "swipe 0 -300 0 300 0.3", "frames 40",
       "scene LogoGm_Levels", "frames 40"};
-  for (const char* line : session) ASSERT_EQ(both(line), "") << "the frames differ";
+  for (const std::string& line : session) ASSERT_EQ(both(line), "") << "the frames differ";
 }
 
 // The keys' focus highlight comes, moves with the focus and goes with the pointer.
