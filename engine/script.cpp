@@ -155,10 +155,10 @@ std::string run_command(App& app, const std::string& line) {
   } else if (cmd == "size") {
     int w = 0, h = 0;
     char x = 0;
-    if (!(args >> w >> x >> h) || x != 'x' || w < kMinWindowWidth || h < kMinWindowHeight ||
-        w > 8192 || h > 8192)
-      return "size needs WxH, from " + std::to_string(kMinWindowWidth) + "x" +
-             std::to_string(kMinWindowHeight) + " to 8192x8192";
+    if (!(args >> w >> x >> h) || !finished(args) || x != 'x' || w < kMinWindowWidth ||
+        h < kMinWindowHeight || w > 8192 || h > 8192)
+      return usage("size needs WxH, from " + std::to_string(kMinWindowWidth) + "x" +
+                   std::to_string(kMinWindowHeight) + " to 8192x8192");
     app.resize_window(w, h);
     frames(app, 1);
   } else if (cmd == "frames") {
