@@ -4,7 +4,8 @@
 # settings come from tails.tsv beside this script: its code, the collection's folder it is read
 # from (flightaware_logos, radarbox_logos), its colours (how many, or a list: #RRGGBB,#RRGGBB),
 # a crop of the source (WxH+X+Y, or -), a treatment (or -) and, when it is not radarbox_banners,
-# the folder of the banner:
+# the folder of the banner ("-": none; "whole": the row traces the whole symbol, name and all,
+# into OUT_DIR/wholes/<code>.svg as the answer picture, where the banner is too small). Treatments:
 #   mend=holes|COLOUR           covers letters with the tail's own colours: each pixel of the
 #                               letters (the holes cut out of the tail, or the pixels of COLOUR)
 #                               takes the colour of the nearest pixel around them
@@ -24,6 +25,7 @@ for tool in convert potrace; do
   command -v "$tool" >/dev/null || { echo "$0: needs $tool" >&2; exit 1; }
 done
 mkdir -p "$out_dir/tails" "$out_dir/banners"
+[ -n "$(awk -F'\t' '$6 == "whole"' "$here/tails.tsv")" ] && mkdir -p "$out_dir/wholes"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -61,7 +63,9 @@ mend_letters() {
 
 trace_one() {
   local code=$1 folder=$2 colours=$3 crop=$4 treatment=$5 banners=${6:-radarbox_banners}
-  local src="$src_dir/$folder/$code.png" t="$work/$code"
+  local out=tails
+  [ "$banners" = whole ] && out=wholes
+  local src="$src_dir/$folder/$code.png" t="$work/$code-$out"
   [ -f "$src" ] || { echo "$0: no tail symbol for $code" >&2; return 1; }
   mkdir -p "$t"
 
@@ -138,7 +142,11 @@ trace_one() {
       sed -n '/<g /,/<\/g>/p' "$t/layer$i.svg"
     done
     printf '</svg>\n'
-  } >"$out_dir/tails/$code.svg"
+  } >"$out_dir/$out/$code.svg"
+  if [ "$banners" = - ] || [ "$banners" = whole ]; then
+    echo "$code ($out): ${cols[*]}"
+    return 0
+  fi
 
   local banner="$src_dir/$banners/$code.png"
   [ -f "$banner" ] || { echo "$0: no banner for $code" >&2; return 1; }
