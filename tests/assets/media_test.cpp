@@ -169,8 +169,8 @@ TEST(Media, FontsShipWithTheirLicenceAndTheNoticeNamesEverySource) {
   EXPECT_NE(ofl.find("PREAMBLE"), std::string::npos);
   EXPECT_NE(ofl.find("PERMISSION & CONDITIONS"), std::string::npos);
   const std::string notice = read(kData + "/NOTICE");
-  for (const char* part : {"Noto Sans", "SIL Open Font License", "flag-icons", "synthesised",
-                           "Trademarks"}) {
+  for (const char* part :
+       {"Noto Sans", "SIL Open Font License", "flag-icons", "synthesised", "Trademarks"}) {
     EXPECT_NE(notice.find(part), std::string::npos) << part;
   }
   for (const char* part : {"simple-icons", "Arcticons", "CC BY-SA", "# Disclaimer"}) {
