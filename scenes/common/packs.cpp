@@ -156,9 +156,11 @@ std::vector<PackCategory> GameCategories() {
   return out;
 }
 
-bool ParsePack(std::string_view text, const std::string& folder,
-               std::span<const PackCategory> categories, ParsedPack& out,
-               std::vector<std::string>& problems) {
+namespace {
+
+bool ParsePackText(std::string_view text, const std::string& folder,
+                   std::span<const PackCategory> categories, ParsedPack& out,
+                   std::vector<std::string>& problems) {
   out = ParsedPack{};
   out.info.path = folder;
   out.info.folder = fs::path(folder).filename().string();
@@ -257,6 +259,23 @@ bool ParsePack(std::string_view text, const std::string& folder,
   }
   out.info.levels = static_cast<int>(out.levels.size());
   return true;
+}
+
+}  // namespace
+
+bool ParsePack(std::string_view text, const std::string& folder,
+               std::span<const PackCategory> categories, ParsedPack& out,
+               std::vector<std::string>& problems) {
+  // However many faults a pack has, a screenful of them is said.
+  constexpr std::size_t kMostSaid = 20;
+  std::vector<std::string> found;
+  const bool ok = ParsePackText(text, folder, categories, out, found);
+  for (std::size_t i = 0; i < found.size() && i < kMostSaid; ++i)
+    problems.push_back(std::move(found[i]));
+  if (found.size() > kMostSaid)
+    problems.push_back("picture pack " + out.info.folder + ": " +
+                       std::to_string(found.size() - kMostSaid) + " more faults");
+  return ok;
 }
 
 Packs Packs::Read(const std::vector<std::string>& folders, std::span<const PackCategory> categories,

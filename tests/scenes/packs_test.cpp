@@ -219,6 +219,16 @@ TEST_F(PacksTest, ALevelWhoseNameChecksIsKept) {
   EXPECT_EQ(game::NameCheck("SEVEN").size(), 16u);
 }
 
+TEST_F(PacksTest, AScreenfulOfFaultsIsSaid) {
+  std::vector<std::string> levels{Level("Cars", 1, "S", 0)};
+  for (int l = 2; l <= 101; ++l) levels.push_back(Level("Planes", l, "S", 0));
+  MakePack("p", "P", levels);
+  const game::Packs packs = Read();
+  ASSERT_EQ(problems_.size(), 21u);
+  EXPECT_EQ(problems_.back(), "picture pack p: 80 more faults");
+  EXPECT_NE(packs.Find("Cars", 1), nullptr);
+}
+
 TEST_F(PacksTest, ABadSheetIsNamedOnceForAllItsLevels) {
   std::vector<std::string> levels;
   for (int l = 1; l <= 20; ++l) levels.push_back(Level("Cars", l, l <= 10 ? "S" : "Gone", 0));
