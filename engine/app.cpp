@@ -191,7 +191,8 @@ App::App(Options options) : options_(std::move(options)), ui_(std::make_unique<U
     if (!dir.empty()) store = join_path(dir, options_.store_file);
   }
   if (store.empty()) warn("no folder of our own to keep progress in; it is kept for this run only");
-  prefs_ = store.empty() ? make_memory_prefs() : open_sqlite_prefs(store);
+  prefs_ = store.empty() ? make_memory_prefs("no folder of our own to keep progress in")
+                         : open_sqlite_prefs(store);
   std::optional<WindowPlace> place;
   if (!options_.headless && options_.width == 0) {
     SDL_InitSubSystem(SDL_INIT_VIDEO);
@@ -872,6 +873,12 @@ void App::show_notice(std::string text, float seconds) {
 // Tells the player on screen when progress stops being saved, and why (the store has said so
 // on stderr).
 void App::check_store() {
+  if (!store_notice_told_) {
+    store_notice_told_ = true;
+    const std::string notice = prefs_->open_notice();
+    // A problem to save, told below, is the more pressing news.
+    if (!notice.empty() && prefs_->save_problem().empty()) show_notice(notice, 8);
+  }
   std::string problem = prefs_->save_problem();
   if (problem == save_problem_) return;
   save_problem_ = std::move(problem);

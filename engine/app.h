@@ -266,7 +266,8 @@ class App {
   std::string display_error_;
   std::optional<WindowPlace> window_place_;  // the plain window's last, kept for the next run
   std::string last_notice_;
-  std::string save_problem_;  // the store's, as last told to the player
+  std::string save_problem_;        // the store's, as last told to the player
+  bool store_notice_told_ = false;  // how the store was opened, told once
 };
 
 }  // namespace engine

@@ -20,6 +20,8 @@ namespace {
 
 class MemoryPrefs final : public Prefs {
  public:
+  explicit MemoryPrefs(std::string problem) : problem_(std::move(problem)) {}
+  std::string save_problem() const override { return problem_; }
   int get(std::string_view key) override {
     auto it = values_.find(key);
     return it == values_.end() ? 0 : it->second;
@@ -42,12 +44,13 @@ class MemoryPrefs final : public Prefs {
 
  private:
   std::map<std::string, int, std::less<>> values_;
+  std::string problem_;
 };
 
 }  // namespace
 
-std::unique_ptr<Prefs> make_memory_prefs() {
-  return std::make_unique<MemoryPrefs>();
+std::unique_ptr<Prefs> make_memory_prefs(std::string problem) {
+  return std::make_unique<MemoryPrefs>(std::move(problem));
 }
 
 }  // namespace engine

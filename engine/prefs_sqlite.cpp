@@ -585,6 +585,8 @@ class SqlitePrefs final : public Prefs {
   std::string save_problem() const override { return writer_ ? writer_->problem() : problem_; }
   const std::string& cause() const { return cause_; }
   void set_problem(std::string why) { problem_ = std::move(why); }
+  std::string open_notice() const override { return notice_; }
+  void set_notice(std::string notice) { notice_ = std::move(notice); }
 
   int get(std::string_view key) override {
     auto it = cache_.find(key);
@@ -772,6 +774,7 @@ class SqlitePrefs final : public Prefs {
   bool has_table_ = false;
   std::string cause_;    // why the open failed
   std::string problem_;  // why values are not saved, when there is no writer
+  std::string notice_;   // how the store was opened, for the player
 };
 
 }  // namespace
@@ -813,6 +816,11 @@ std::unique_ptr<Prefs> open_sqlite_prefs(const std::string& path) {
     opened = prefs->open();
     if (opened == Opened::kOk) {
       prefs->set_many(saved);
+      prefs->set_notice(
+          "Saved progress was damaged\n" +
+          (saved.empty() ? std::string("Nothing could be read back from it")
+                         : count + (saved.size() == 1 ? " was" : " were") + " read back from it") +
+          "\n(kept as " + fs::path(moved).filename().string() + ")");
       return prefs;
     }
   }

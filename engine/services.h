@@ -36,6 +36,9 @@ class Prefs {
   // Why values set now will not outlast the run (a read-only or full disk, say), in words the
   // player can act on; empty while they are saved.
   virtual std::string save_problem() const { return {}; }
+  // What the player should know of how the store was opened, in words for the screen: a damaged
+  // file that was moved aside and replaced, say. Empty when there is nothing to tell.
+  virtual std::string open_notice() const { return {}; }
 };
 
 // The longest key the store takes, in bytes. Keys are text without control characters: the
@@ -125,7 +128,8 @@ void set_program_name(std::string name);
 const std::string& program_name();
 
 std::unique_ptr<Prefs> open_sqlite_prefs(const std::string& path);
-std::unique_ptr<Prefs> make_memory_prefs();
+// `problem` is why progress is kept in memory only, for the screen (empty: nothing is told).
+std::unique_ptr<Prefs> make_memory_prefs(std::string problem = {});
 std::unique_ptr<Audio> make_sdl_audio();  // falls back to silence after one warning
 std::unique_ptr<Audio> make_null_audio();
 // Puts a text on the system's clipboard; false when there is none.

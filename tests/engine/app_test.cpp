@@ -1,7 +1,10 @@
 // Scenes replacing each other, drawing and capture, scripts, and the system service.
 #include <sqlite3.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "engine/dump.h"
 #include "engine/script.h"
@@ -218,25 +221,65 @@ TEST_F(AppTest, TheLoopRestsOnlyWhenNothingIsLeftForTheNextFrame) {
   EXPECT_FALSE(app_->at_rest()) << "a scene waits to load";
 }
 
-// A store that cannot keep progress is told on screen, with its reason, once.
-TEST_F(AppTest, AStoreThatCannotSaveIsToldOnScreen) {
-  const std::string other = file("other.db");
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(other.c_str(), &db), SQLITE_OK);
-  sqlite3_exec(db, "CREATE TABLE notes (body TEXT)", nullptr, nullptr, nullptr);
-  sqlite3_close(db);
-  engine::Options o = app_->options();
-  o.store_path = other;
-  testing::internal::CaptureStderr();
-  engine::App app(o);
-  app.step_frame();
-  testing::internal::GetCapturedStderr();
-  EXPECT_EQ(app.last_notice(),
-            "Progress cannot be saved\n(the store file belongs to another program)\nWhat you play "
-            "now lasts until you quit");
-  app.show_notice("Something else");
-  for (int i = 0; i < 60; ++i) app.step_frame();
-  EXPECT_EQ(app.last_notice(), "Something else") << "told once, not every frame";
+// Trouble with the store is told on screen, once: progress that cannot be saved, with its
+// reason, and a damaged store that was moved aside and begun again.
+TEST_F(AppTest, TroubleWithTheStoreIsToldOnScreen) {
+  struct Case {
+    const char* kind;
+    std::function<void(engine::Options&)> arrange;
+    std::string notice;
+  };
+  const Case cases[] = {
+      {"another program's database",
+       [&](engine::Options& o) {
+         o.store_path = file("other.db");
+         sqlite3* db = nullptr;
+         sqlite3_open(o.store_path.c_str(), &db);
+         sqlite3_exec(db, "CREATE TABLE notes (body TEXT)", nullptr, nullptr, nullptr);
+         sqlite3_close(db);
+       },
+       "Progress cannot be saved\n(the store file belongs to another program)\nWhat you play "
+       "now lasts until you quit"},
+      {"a damaged store, begun again",
+       [&](engine::Options& o) {
+         o.store_path = file("damaged.db");
+         std::ofstream(o.store_path) << std::string(4096, '\x5a');
+       },
+       "Saved progress was damaged\nNothing could be read back from it\n(kept as "
+       "damaged.db.damaged-1)"},
+      {"no folder of our own for the store",
+       [&](engine::Options& o) {
+         o.store_path.clear();
+         // The data folder is a link, which is refused.
+         std::filesystem::create_directories(file("data"));
+         std::filesystem::create_directory_symlink(dir_,
+                                                   file("data") + "/" + engine::program_name());
+         setenv("XDG_DATA_HOME", file("data").c_str(), 1);
+       },
+       "Progress cannot be saved\n(no folder of our own to keep progress in)\nWhat you play "
+       "now lasts until you quit"},
+  };
+  const char* data_home = std::getenv("XDG_DATA_HOME");
+  const std::string saved_data_home = data_home ? data_home : "";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    engine::Options o = app_->options();
+    c.arrange(o);
+    testing::internal::CaptureStderr();
+    {
+      engine::App app(o);
+      app.step_frame();
+      EXPECT_EQ(app.last_notice(), c.notice);
+      app.show_notice("Something else");
+      for (int i = 0; i < 60; ++i) app.step_frame();
+      EXPECT_EQ(app.last_notice(), "Something else") << "told once, not every frame";
+    }
+    testing::internal::GetCapturedStderr();
+  }
+  if (data_home)
+    setenv("XDG_DATA_HOME", saved_data_home.c_str(), 1);
+  else
+    unsetenv("XDG_DATA_HOME");
 }
 
 TEST(SystemService, HeadlessOnlyRecordsTheAddressesItWouldOpen) {
