@@ -13,6 +13,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <vector>
 
 namespace engine {
@@ -130,6 +132,23 @@ std::optional<PictureSize> picture_size(std::string_view b) {
   return std::nullopt;
 }
 
+namespace {
+
+// Whether every chunk of a PNG up to its end chunk lies within its bytes. The decoder takes a
+// chunk's length as given, and past the end of the bytes reads on in small steps, for the
+// gigabytes a bad length may claim.
+bool png_chunks_whole(std::string_view b) {
+  for (std::size_t at = 8; b.size() - at >= 12;) {
+    const std::uint64_t length = be32(b, at);
+    if (length > b.size() - at - 12) return false;
+    if (b.substr(at + 4, 4) == "IEND") return true;
+    at += 12 + static_cast<std::size_t>(length);
+  }
+  return false;
+}
+
+}  // namespace
+
 std::optional<PictureSize> picture_file_size(const std::string& file) {
   const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) return std::nullopt;
@@ -164,10 +183,15 @@ SDL_Surface* decode_picture(std::string_view bytes, std::string* error) {
   if (!size) return fail("it is not a PNG or WebP picture");
   if (bytes.size() > kMaxPictureFileBytes) return fail("it is larger than a picture file may be");
   if (std::string why = picture_size_problem(*size); !why.empty()) return fail(why);
+  if (std::string_view(size->type) == "PNG" && !png_chunks_whole(bytes))
+    return fail("it is cut short or damaged: a part of it runs past its end");
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   if (!rw) return fail(SDL_GetError());
-  // The decoder the header names, and no other: the picture was checked as that.
-  SDL_Surface* raw = IMG_LoadTyped_RW(rw, 1, size->type);
+  // The decoder the header names, and no other: the picture was checked as that, and a guess
+  // from the bytes would try others (an SVG reader for any "<svg" in them).
+  SDL_Surface* raw =
+      std::string_view(size->type) == "PNG" ? IMG_LoadPNG_RW(rw) : IMG_LoadWEBP_RW(rw);
+  SDL_RWclose(rw);
   if (!raw) return fail(std::string("it cannot be decoded: ") + IMG_GetError());
   if (raw->w != size->width || raw->h != size->height) {
     SDL_FreeSurface(raw);
@@ -186,6 +210,61 @@ SDL_Surface* decode_picture(std::string_view bytes, std::string* error) {
 SDL_Surface* load_picture(const std::string& file, std::string* error) {
   const std::optional<std::string> bytes = read_file(file, kMaxPictureFileBytes, error);
   return bytes ? decode_picture(*bytes, error) : nullptr;
+}
+
+namespace {
+
+// The file under each open font. The font reads from it while it lives; the file is ours to
+// close, since SDL_ttf, left to close it, loses it when the font fails to open.
+std::mutex g_font_files_mutex;
+std::map<TTF_Font*, SDL_RWops*> g_font_files;
+
+TTF_Font* open_font_rw(SDL_RWops* rw, int px, std::string* error) {
+  if (!rw) {
+    if (error) *error = SDL_GetError();
+    return nullptr;
+  }
+  TTF_Font* font = TTF_OpenFontRW(rw, 0, px);
+  if (!font) {
+    if (error) *error = TTF_GetError();
+    SDL_RWclose(rw);
+    return nullptr;
+  }
+  std::lock_guard lock(g_font_files_mutex);
+  g_font_files[font] = rw;
+  return font;
+}
+
+}  // namespace
+
+TTF_Font* open_font(const std::string& file, int px, std::string* error) {
+  if (std::string why = file_problem(file, kMaxFontFileBytes); !why.empty()) {
+    if (error) *error = why;
+    return nullptr;
+  }
+  return open_font_rw(SDL_RWFromFile(file.c_str(), "rb"), px, error);
+}
+
+TTF_Font* open_font_from(std::string_view bytes, int px, std::string* error) {
+  if (bytes.size() > kMaxFontFileBytes) {
+    if (error) *error = "it is larger than a font file may be";
+    return nullptr;
+  }
+  return open_font_rw(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), px, error);
+}
+
+void close_font(TTF_Font* font) {
+  if (!font) return;
+  TTF_CloseFont(font);
+  SDL_RWops* rw = nullptr;
+  {
+    std::lock_guard lock(g_font_files_mutex);
+    if (auto it = g_font_files.find(font); it != g_font_files.end()) {
+      rw = it->second;
+      g_font_files.erase(it);
+    }
+  }
+  if (rw) SDL_RWclose(rw);
 }
 
 namespace {
@@ -242,15 +321,55 @@ std::string font_problem(TTF_Font* font) {
   return {};
 }
 
+namespace {
+
+// Why a WAV cannot be decoded within the limits, from its chunks alone: one that runs past the
+// end of the file (the mixer would first ask for the length it claims, up to 4 GB), or sound
+// that would decode to more than a clip may hold at the mixer's 44.1 kHz stereo. Empty for a
+// WAV that may be decoded, and for what is not a WAV.
+std::string wav_problem(std::string_view b) {
+  if (b.size() < 12 || b.substr(0, 4) != "RIFF" || b.substr(8, 4) != "WAVE") return {};
+  std::uint32_t channels = 0, rate = 0, block = 0;
+  std::uint64_t data = 0;
+  bool format = false;
+  for (std::size_t at = 12; b.size() - at >= 8;) {
+    const std::uint64_t length = le(b, at + 4, 4);
+    if (length > b.size() - at - 8)
+      return "it is cut short or damaged: a part of it runs past its end";
+    if (b.substr(at, 4) == "fmt " && length >= 16) {
+      format = true;
+      channels = le(b, at + 10, 2);
+      rate = le(b, at + 12, 4);
+      block = le(b, at + 20, 2);
+    } else if (b.substr(at, 4) == "data") {
+      data += length;
+    }
+    at += 8 + static_cast<std::size_t>(length) + (length & 1);
+    if (at > b.size()) break;
+  }
+  if (!format) return {};
+  if (channels == 0 || rate == 0 || block == 0) return "its format is damaged";
+  const std::uint64_t decoded = data / block * ((44100 + rate - 1) / rate) * 4;
+  if (decoded > kMaxSoundBytes)
+    return "it would decode to " + size_text(decoded) + ", more than the " +
+           size_text(kMaxSoundBytes) + " a clip may";
+  return {};
+}
+
+}  // namespace
+
 Mix_Chunk* decode_sound(std::string_view bytes, std::string* error) {
   auto fail = [&](std::string why) -> Mix_Chunk* {
     if (error) *error = std::move(why);
     return nullptr;
   };
   if (bytes.size() > kMaxSoundFileBytes) return fail("it is larger than a sound file may be");
+  if (std::string why = wav_problem(bytes); !why.empty()) return fail(why);
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   if (!rw) return fail(SDL_GetError());
-  Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 1);
+  // The stream is ours to close: the mixer, left to close it, loses it on some faults.
+  Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 0);
+  SDL_RWclose(rw);
   if (!chunk) return fail(std::string("it cannot be decoded: ") + Mix_GetError());
   if (chunk->alen > kMaxSoundBytes) {
     const std::uint64_t decoded = chunk->alen;

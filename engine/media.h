@@ -57,6 +57,12 @@ SDL_Surface* decode_picture(std::string_view bytes, std::string* error);
 // The same from a file of at most kMaxPictureFileBytes.
 SDL_Surface* load_picture(const std::string& file, std::string* error);
 
+// A font file of at most kMaxFontFileBytes opened at a pixel size; null, with the reason in
+// *error, otherwise. Closed by close_font, which lets go of its file too.
+TTF_Font* open_font(const std::string& file, int px, std::string* error);
+TTF_Font* open_font_from(std::string_view bytes, int px, std::string* error);  // bytes outlive it
+void close_font(TTF_Font* font);
+
 // Why an open font draws no text: some of its own characters, spread over all it provides,
 // are drawn and must show ink (a font cut short opens but draws blanks). Empty when it draws.
 std::string font_problem(TTF_Font* font);

@@ -139,7 +139,7 @@ class Fonts {
     }
   }
   ~Fonts() {
-    for (auto& [k, f] : open_) TTF_CloseFont(f);
+    for (auto& [k, f] : open_) close_font(f);
   }
 
   // The fonts of a family at a pixel size, primary first. Fallback fonts open only when a
@@ -189,7 +189,7 @@ class Fonts {
   // every window size and text size opens its own, and they must not pile up.
   Chain chain(const std::string& family, int px) {
     if (open_.size() > kMaxOpen) {
-      for (auto& [k, f] : open_) TTF_CloseFont(f);
+      for (auto& [k, f] : open_) close_font(f);
       open_.clear();
     }
     // A family not in the list draws with the list's first.
@@ -205,14 +205,12 @@ class Fonts {
     if (f != open_.end()) return f->second;
     if (broken_.count(file)) return nullptr;
     // A file is checked once, at its first opening: its size, then its own characters drawn.
-    const bool checked = checked_.count(file) > 0;
-    std::string why = checked ? std::string() : file_problem(file, kMaxFontFileBytes);
-    TTF_Font* font = why.empty() ? TTF_OpenFont(file.c_str(), px) : nullptr;
-    if (!font && why.empty()) why = TTF_GetError();
-    if (font && !checked) why = font_problem(font);
+    std::string why;
+    TTF_Font* font = open_font(file, px, &why);
+    if (font && !checked_.count(file)) why = font_problem(font);
     checked_.insert(file);
     if (!why.empty()) {
-      if (font) TTF_CloseFont(font);
+      close_font(font);
       broken_.insert(file);
       warn("cannot read the font " + file + " (" + why + "); another font is used");
       return nullptr;

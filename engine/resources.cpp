@@ -258,6 +258,10 @@ Resources::Resources(std::string root, Audio& audio)
   IMG_Init(IMG_INIT_PNG | IMG_INIT_WEBP);
   for (int i = 0; i < Impl::kDecoders; ++i)
     impl_->workers.emplace_back([this] {
+      // SDL keeps a thread's last error for the thread; ours let go of it as they end.
+      struct ThreadEnd {
+        ~ThreadEnd() { SDL_TLSCleanup(); }
+      } end;
       std::unique_lock lock(impl_->mutex);
       for (;;) {
         impl_->cv.wait(lock, [this] { return impl_->stop || impl_->can_start(); });

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "engine/media.h"
 #include "engine/resources.h"
@@ -84,6 +85,9 @@ TEST_F(FileLimitsTest, PicturesBeyondWhatCanBeDrawnAreBlankWithTheirReason) {
       {"Many", claiming(png, 8000, 8000), 0, "8000 x 8000 pixels, more than 16 million in all"},
       {"Huge", png, 7u << 20, "it holds 7 MB, more than the 6 MB"},
       {"NotAPicture", "GIF89a" + std::string(100, '\1'), 0, "it is not a PNG or WebP picture"},
+      // A chunk claiming 2 GB: the decoder would read on past the end for many seconds.
+      {"Cut", png.substr(0, 33) + std::string("\x7f\0\0\0gAMA", 8) + png.substr(41), 0,
+       "it is cut short or damaged"},
       {"Folder", "", 0, "it is not a regular file"},
   };
   for (const Case& c : cases) {
@@ -114,6 +118,30 @@ TEST_F(FileLimitsTest, PicturesBeyondWhatCanBeDrawnAreBlankWithTheirReason) {
         << errors;
     EXPECT_NE(errors.find(c.reason), std::string::npos) << errors;
   }
+}
+
+// A picture that passes its checks but does not decode, read ahead as the game reads its
+// sheets: blank, with the decoder's reason, and the decoder threads leave nothing behind (the
+// sanitizer build fails a test that leaks at its end).
+TEST_F(FileLimitsTest, ADamagedPictureReadAheadIsBlankAndLeavesNothing) {
+  std::string png = small_png(dir_);
+  const std::size_t data = png.find("IDAT") + 6;
+  ASSERT_LT(data + 8, png.size());
+  png.replace(data, 8, std::string(8, '\xff'));  // the compressed pixels, not their lengths
+  write(dir_ / "Damaged.png", png);
+  auto audio = engine::make_null_audio();
+  testing::internal::CaptureStderr();
+  {
+    engine::Resources res(dir_.string(), *audio);
+    res.prefetch("Damaged");
+    for (int i = 0; i < 500 && !res.ready("Damaged"); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    EXPECT_TRUE(res.ready("Damaged"));
+    EXPECT_TRUE(res.load_sprites("Damaged").empty());
+  }
+  const std::string errors = testing::internal::GetCapturedStderr();
+  EXPECT_NE(errors.find("Damaged.png is left blank: it cannot be decoded"), std::string::npos)
+      << errors;
 }
 
 // The header is read before any pixel: a picture of 23200 x 23200 pixels with all its data
@@ -153,6 +181,8 @@ TEST_F(FileLimitsTest, ASoundTooLargeIsSilentWithItsReason) {
   extend(dir_ / "Sounds" / "Big.wav", 2'000'000'044u);
   write(dir_ / "Sounds" / "Tap.wav", wav(4 * 441, std::string(4 * 441, '\0')));
   write(dir_ / "Sounds" / "Noise.wav", "RIFF" + std::string(200, 'x'));
+  // A few bytes claiming 4 GB of sound, which the mixer would first ask memory for.
+  write(dir_ / "Sounds" / "Claims.wav", wav(0xFFFF0000u, std::string(100, '\x80')));
   {
     auto audio = engine::make_sdl_audio();
     ASSERT_TRUE(audio->available());
@@ -164,6 +194,7 @@ TEST_F(FileLimitsTest, ASoundTooLargeIsSilentWithItsReason) {
         {"Sounds/Tap", nullptr},
         {"Sounds/Big", "it holds 1.9 GB, more than the 16 MB a file of its kind may hold"},
         {"Sounds/Noise", "it cannot be decoded"},
+        {"Sounds/Claims", "it is cut short or damaged: a part of it runs past its end"},
     };
     for (const Case& c : cases) {
       SCOPED_TRACE(c.name);
