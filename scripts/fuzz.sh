@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (the "fuzz" preset, clang) and runs each for SECONDS:
 #   ./scripts/fuzz.sh [SECONDS] [TARGET...]        (default 60 s, every target)
-# Targets: layout script slicing store options label pack. Each starts from its seeds in
+# Targets: layout script slicing store options label pack decode. Each starts from its seeds in
 # fuzz/seeds/<target> (crash inputs found before among them) and the game's real files; what
 # it learns gathers in build/fuzz/corpus/<target>. A crash or a leak is kept in
 # build/fuzz/crashes/<target>/ and fails the run. One summary line a target: runs and crashes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# Leaks inside the SDL libraries themselves, by name; every other leak fails the run.
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 seconds=${1:-60}
 [ $# -gt 0 ] && shift
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(layout script slicing store options label pack)
+[ ${#targets[@]} -gt 0 ] || targets=(layout script slicing store options label pack decode)
 
 cmake --preset fuzz > /dev/null
 # The targets alone: they need the engine, not the game's pictures.
@@ -31,6 +33,10 @@ for t in "${targets[@]}"; do
   case $t in
     layout) cp scenes/*/*.layout.json "$corpus/" ;;
     slicing) cp build/*/data/*.json "$corpus/" 2> /dev/null || true ;;
+    decode) for f in build/*/data/fonts/NotoSansThai-Regular.ttf build/*/data/Sounds/*TapSound.wav \
+                 build/*/data/Icons/*.png; do
+              [ -f "$f" ] && cp "$f" "$corpus/$(echo "$f" | tr / _)"
+            done ;;
     pack) for f in build/*/data/packs/*/pack.json; do
             [ -f "$f" ] && cp "$f" "$corpus/$(echo "$f" | tr / _)"
           done ;;
