@@ -115,4 +115,27 @@ TEST_F(QuizResizeTest, AShakenPictureEndsAtItsPlaceInTheNewLayout) {
   EXPECT_EQ(backdrop.position, app_->laid_out(backdrop)->position);
 }
 
+// Where the window's shape is neither layout's, the bands beside the canvas wear the theme's
+// background, and follow a change of theme.
+TEST_F(QuizResizeTest, TheBandsWearTheThemesBackground) {
+  auto band = [&] {
+    engine::Picture p = app_->read_frame();
+    const std::size_t i = (static_cast<std::size_t>(p.height / 2) * p.width + 3) * 3;
+    return engine::Color{p.rgb[i], p.rgb[i + 1], p.rgb[i + 2], 255};
+  };
+  for (const auto& [w, h] : {std::pair{1440, 720}, std::pair{600, 720}}) {
+    app_->resize_window(w, h);
+    frames(2);
+    for (int theme : {3, 5}) {
+      quiz().Disply_Settings_Panel();
+      settle();
+      quiz().Assign_ColorTheme(theme);
+      settle();
+      engine::Color background = engine::color_of(obj("MainScreen_Panel"));
+      EXPECT_EQ(band(), background) << w << "x" << h << " theme " << theme;
+      EXPECT_EQ(background, engine::color_of(obj("Color_Theme_" + std::to_string(theme))));
+    }
+  }
+}
+
 }  // namespace
