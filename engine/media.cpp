@@ -328,7 +328,10 @@ namespace {
 // that would decode to more than a clip may hold at the mixer's 44.1 kHz stereo. Empty for a
 // WAV that may be decoded, and for what is not a WAV.
 std::string wav_problem(std::string_view b) {
-  if (b.size() < 12 || b.substr(0, 4) != "RIFF" || b.substr(8, 4) != "WAVE") return {};
+  // The mixer reads as WAV what starts "RIFF" or "WAVE".
+  if (b.substr(0, 4) != "RIFF" && b.substr(0, 4) != "WAVE") return {};
+  if (b.size() < 12 || b.substr(0, 4) != "RIFF" || b.substr(8, 4) != "WAVE")
+    return "it is not a whole WAV: its header is missing or damaged";
   std::uint32_t channels = 0, rate = 0, block = 0;
   std::uint64_t data = 0;
   bool format = false;
