@@ -19,5 +19,5 @@ done
 echo "== fuzz: each target for 20 s"
 scripts/fuzz.sh 20
 
-echo "== soak: the game killed 20 times during scripted play"
+echo "== soak: two copies of the game killed 20 times during scripted play"
 scripts/soak.sh 20
