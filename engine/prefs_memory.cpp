@@ -1,4 +1,5 @@
 // The headless preference store: values live in memory for one run only.
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -38,6 +39,7 @@ class MemoryPrefs final : public Prefs {
     for (const auto& [key, value] : values) set(key, value);
   }
   void set_bits(std::string_view key, int bits) override { set(key, get(key) | bits); }
+  void raise_to(std::string_view key, int value) override { set(key, std::max(get(key), value)); }
   std::vector<std::pair<std::string, int>> all() override {
     return {values_.begin(), values_.end()};
   }

@@ -1,8 +1,8 @@
 // The desktop preference store: one SQLite file (WAL journal, synchronous=FULL) and a cache, so
 // that get() never touches the disk; sets land in the cache at once and are written in order by
 // a thread of the store's own (see Writer).
-// Several programs may share the file: set_bits() merges with what the file holds when it lands,
-// and refresh() reads the file again once another connection has committed to it.
+// Several programs may share the file: set_bits() and raise_to() merge with what the file holds
+// when they land, and refresh() reads the file again once another connection has committed.
 //
 // Our stores carry an application id. A file that belongs to another program is left as it is.
 // A damaged store is moved aside, never deleted, after every value that still reads back from
@@ -47,15 +47,29 @@ enum class Opened { kOk, kDamaged, kUnavailable, kForeign };
 using Values = std::vector<std::pair<std::string, int>>;
 using Cache = std::map<std::string, int, std::less<>>;
 
-// One write of the store: a plain set, or bits ORed into what the store holds.
+// One write of the store: a plain set, or a merge with what the store holds: bits ORed in, or
+// the value raised to at least this one.
+enum class Merge { kNone, kBits, kRaise };
 struct Write {
   std::string key;
   int value = 0;
-  bool merge = false;
+  Merge merge = Merge::kNone;
 };
 
+int Applied(int value, const Write& w) {
+  switch (w.merge) {
+    case Merge::kBits:
+      return value | w.value;
+    case Merge::kRaise:
+      return std::max(value, w.value);
+    case Merge::kNone:
+      break;
+  }
+  return w.value;
+}
+
 void Apply(int& value, const Write& w) {
-  value = w.merge ? value | w.value : w.value;
+  value = Applied(value, w);
 }
 
 // Why a step failed, as the player can act on it: the system's reason ("Read-only file
@@ -263,18 +277,21 @@ bool IsBusyCode(int rc) {
   return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
-// Adds a write to queued ones, which all land in one transaction, so that they hold one write
-// per key: a set replaces an earlier write of its key, bits join it.
+// Adds a write to queued ones, which all land in one transaction, so that they stay few: a set
+// replaces the earlier writes of its key, a merge joins the last one when it can.
 void Combine(std::vector<Write>& queued, Write w) {
-  auto earlier =
-      std::find_if(queued.begin(), queued.end(), [&](const Write& q) { return q.key == w.key; });
-  if (earlier == queued.end()) {
+  if (w.merge == Merge::kNone) {
+    std::erase_if(queued, [&](const Write& q) { return q.key == w.key; });
     queued.push_back(std::move(w));
-  } else if (w.merge) {
-    earlier->value |= w.value;
-  } else {
-    *earlier = std::move(w);
+    return;
   }
+  auto last =
+      std::find_if(queued.rbegin(), queued.rend(), [&](const Write& q) { return q.key == w.key; });
+  if (last != queued.rend() && (last->merge == Merge::kNone || last->merge == w.merge)) {
+    last->value = Applied(last->value, w);
+    return;
+  }
+  queued.push_back(std::move(w));
 }
 
 // Writes the store on a thread of its own, through a connection of its own, so that no set
@@ -304,7 +321,7 @@ class Writer {
       changed_.notify_all();
       thread_.join();
     }
-    for (sqlite3_stmt** stmt : {&upsert_, &merge_, &begin_, &commit_, &rollback_}) {
+    for (sqlite3_stmt** stmt : {&upsert_, &merge_, &raise_, &begin_, &commit_, &rollback_}) {
       sqlite3_finalize(*stmt);
       *stmt = nullptr;
     }
@@ -370,6 +387,11 @@ class Writer {
                "ON CONFLICT (key) DO UPDATE SET value = (CASE typeof(value) WHEN 'integer' "
                "THEN value ELSE 0 END) | excluded.value",
                &merge_) &&
+           prepare(
+               "INSERT INTO prefs (key, value) VALUES (?1, ?2) "
+               "ON CONFLICT (key) DO UPDATE SET value = max(CASE typeof(value) WHEN 'integer' "
+               "THEN value ELSE excluded.value END, excluded.value)",
+               &raise_) &&
            prepare("BEGIN IMMEDIATE", &begin_) && prepare("COMMIT", &commit_) &&
            prepare("ROLLBACK", &rollback_);
   }
@@ -385,7 +407,9 @@ class Writer {
   }
 
   int write(const Write& w) {
-    sqlite3_stmt* stmt = w.merge ? merge_ : upsert_;
+    sqlite3_stmt* stmt = w.merge == Merge::kBits    ? merge_
+                         : w.merge == Merge::kRaise ? raise_
+                                                    : upsert_;
     sqlite3_bind_text(stmt, 1, w.key.data(), static_cast<int>(w.key.size()), SQLITE_TRANSIENT);
     sqlite3_bind_int(stmt, 2, w.value);
     const int rc = step_once(stmt);
@@ -471,6 +495,7 @@ class Writer {
   sqlite3* db_ = nullptr;
   sqlite3_stmt* upsert_ = nullptr;
   sqlite3_stmt* merge_ = nullptr;
+  sqlite3_stmt* raise_ = nullptr;
   sqlite3_stmt* begin_ = nullptr;
   sqlite3_stmt* commit_ = nullptr;
   sqlite3_stmt* rollback_ = nullptr;
@@ -595,21 +620,26 @@ class SqlitePrefs final : public Prefs {
 
   void set(std::string_view key, int value) override {
     remember(key, value);
-    queue({{std::string(key), value, false}});
+    queue({{std::string(key), value, Merge::kNone}});
   }
 
   void set_many(const std::vector<std::pair<std::string, int>>& values) override {
     std::vector<Write> writes;
     for (const auto& [key, value] : values) {
       remember(key, value);
-      writes.push_back({key, value, false});
+      writes.push_back({key, value, Merge::kNone});
     }
     queue(std::move(writes));
   }
 
   void set_bits(std::string_view key, int bits) override {
     remember(key, get(key) | bits);
-    queue({{std::string(key), bits, true}});
+    queue({{std::string(key), bits, Merge::kBits}});
+  }
+
+  void raise_to(std::string_view key, int value) override {
+    remember(key, std::max(get(key), value));
+    queue({{std::string(key), value, Merge::kRaise}});
   }
 
   std::vector<std::pair<std::string, int>> all() override { return {cache_.begin(), cache_.end()}; }

@@ -28,6 +28,9 @@ class Prefs {
   // ORs `bits` into the value under `key` as the store holds it when the write lands, so that
   // bits another program set meanwhile stay.
   virtual void set_bits(std::string_view key, int bits) = 0;
+  // Raises the value under `key` to `value` as the store holds it when the write lands; a
+  // larger value another program set meanwhile stays.
+  virtual void raise_to(std::string_view key, int value) = 0;
   // Takes in what other programs wrote to the store since the last look; cheap when nothing
   // changed. True when values may have changed.
   virtual bool refresh() { return false; }

@@ -57,7 +57,7 @@ void C::Dsply_AnsPanel(int n) {
   if (Num_of_Lvls_Cmpltd < n) {
     auto& prefs = ctx_.app.prefs();
     const std::string key = store::LegacyCompletedKey(cat.LogoGmLogosPicName);
-    prefs.set(key, n);
+    prefs.raise_to(key, n);  // a higher count another copy of the game saved stays
     Num_of_Lvls_Cmpltd = prefs.get(key);
   }
   Show_LevelNum();

@@ -121,6 +121,36 @@ TEST_F(PrefsTest, MemoryStoreBehavesLikeTheFileStore) {
   EXPECT_EQ(prefs->all(), (Values{{"a", 1}, {"b", 3}}));
 }
 
+// Two connections to one file, each with the cache it read at the start: a merge lands on what
+// the file holds then (bits ORed in, a count raised, never lowered), a plain set replaces it,
+// and each sees the other's writes once it looks again.
+TEST_F(PrefsTest, MergesLandOnWhatTheFileHoldsWhenTheyLand) {
+  auto first = engine::open_sqlite_prefs(path_.string());
+  auto second = engine::open_sqlite_prefs(path_.string());
+  first->set_bits("Solved", 2);
+  first->raise_to("Count", 5);
+  first->set("Theme", 1);
+  first->flush();
+  second->set_bits("Solved", 8);
+  second->raise_to("Count", 3);
+  second->flush();
+  EXPECT_EQ(second->get("Count"), 3) << "its own view until it looks again";
+  EXPECT_TRUE(second->refresh());
+  EXPECT_EQ(second->all(), (Values{{"Count", 5}, {"Solved", 10}, {"Theme", 1}}));
+
+  second->set("Theme", 4);
+  second->raise_to("Count", 7);
+  second->flush();
+  first->set_bits("Solved", 16);
+  first->flush();
+  EXPECT_TRUE(first->refresh());
+  EXPECT_EQ(first->all(), (Values{{"Count", 7}, {"Solved", 26}, {"Theme", 4}}));
+  first.reset();
+  second.reset();
+  EXPECT_EQ(engine::open_sqlite_prefs(path_.string())->all(),
+            (Values{{"Count", 7}, {"Solved", 26}, {"Theme", 4}}));
+}
+
 // Runs SQL on a database file, as another program would; whether it ran.
 bool Exec(const fs::path& file, const char* sql) {
   sqlite3* db = nullptr;

@@ -103,6 +103,10 @@ class RecordingPrefs final : public engine::Prefs {
     ++sets;
     inner_.set_bits(key, bits);
   }
+  void raise_to(std::string_view key, int value) override {
+    ++sets;
+    inner_.raise_to(key, value);
+  }
   std::vector<std::pair<std::string, int>> all() override { return inner_.all(); }
   int sets = 0;
   std::vector<Values> batches;
