@@ -389,11 +389,14 @@ engine::SpriteList Packs::LoadSheet(engine::Resources& resources, std::string_vi
   return sprites;
 }
 
-void Packs::PrefetchSheet(engine::Resources& resources, std::string_view category, Kind kind,
-                          int sheet, bool thumbnails) const {
-  resources.prefetch(BuiltInSheet(category, kind, sheet, thumbnails));
-  for (const std::string& path : PackSheets(category, kind, sheet, thumbnails))
-    resources.prefetch(path);
+std::vector<std::string> Packs::PrefetchSheet(engine::Resources& resources,
+                                              std::string_view category, Kind kind, int sheet,
+                                              bool thumbnails) const {
+  std::vector<std::string> paths{BuiltInSheet(category, kind, sheet, thumbnails)};
+  for (std::string& path : PackSheets(category, kind, sheet, thumbnails))
+    paths.push_back(std::move(path));
+  for (const std::string& path : paths) resources.prefetch(path);
+  return paths;
 }
 
 // [SECTION] The packs of this run

@@ -80,9 +80,10 @@ class Packs {
   // `thumbnails`. A pack sheet that cannot be read leaves the built-in pictures.
   engine::SpriteList LoadSheet(engine::Resources& resources, std::string_view category, Kind kind,
                                int sheet, bool thumbnails) const;
-  // Reads the same sheets ahead in the background.
-  void PrefetchSheet(engine::Resources& resources, std::string_view category, Kind kind, int sheet,
-                     bool thumbnails) const;
+  // Reads the same sheets ahead in the background, and returns their paths: the built-in
+  // sheet's first, then the packs' sheets that hold pictures of its levels.
+  std::vector<std::string> PrefetchSheet(engine::Resources& resources, std::string_view category,
+                                         Kind kind, int sheet, bool thumbnails) const;
 
   // The built-in sheet's path ("CarsLogoQstn1", "CarsLogoAns2_Thumb").
   static std::string BuiltInSheet(std::string_view category, Kind kind, int sheet, bool thumbnails);

@@ -210,9 +210,10 @@ void C::Prefetch_LvlSet_Sheets() {
     // the grid shows them only there.
     for (const char* kind : {"LogoQstn", "LogoAns"}) {
       if (kind[4] == 'A' && !AnySolvedOnSheet(k)) continue;
-      paths.push_back(ThumbnailPath(cat.LogoGmLogosPicName, kind, k));
-      game::LevelPacks().PrefetchSheet(app().resources(), cat.LogoGmLogosPicName, KindOf(kind), k,
-                                       true);
+      // The packs' sheets beside the game's, each readied for drawing as it is decoded.
+      for (std::string& path : game::LevelPacks().PrefetchSheet(
+               app().resources(), cat.LogoGmLogosPicName, KindOf(kind), k, true))
+        paths.push_back(std::move(path));
     }
   };
   for (int n = 0; n < std::min(sheets, kPairsAhead); ++n) queue((first - 1 + n) % sheets + 1);
