@@ -205,6 +205,7 @@ class App {
   void step_routines(Wait which);
   void apply_pending_scene();
   void clamp_scroll(Object& view);
+  void show_scroll_place(Object& view);
   // One frame of the loop, then its pause or its rest of at most longest_rest seconds
   // (negative: until the next event or timed change).
   void live_frame(double longest_rest);

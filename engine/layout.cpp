@@ -598,11 +598,19 @@ std::unique_ptr<Object> build(Ctx& ctx, const json& j, const std::string& parent
       else
         o->sounds.resize(static_cast<std::size_t>(count));
     } else if (k == "scroll") {
-      if (!v.is_object() || !v.contains("content") || !v["content"].is_string() || v.size() != 1)
-        ctx.error(path, "\"scroll\" must be {\"content\": child name}");
-      else {
+      bool known = v.is_object() && v.contains("content");
+      if (known)
+        for (auto& [sk, sval] : v.items())
+          known = known && (sk == "content" || sk == "bar" || sk == "more") && sval.is_string();
+      if (!known) {
+        ctx.error(path,
+                  "\"scroll\" must be {\"content\": child name}, with \"bar\" and \"more\" "
+                  "child names if wanted");
+      } else {
         ScrollView sv;
         sv.content_name = v["content"].get<std::string>();
+        if (v.contains("bar")) sv.bar_name = v["bar"].get<std::string>();
+        if (v.contains("more")) sv.more_name = v["more"].get<std::string>();
         o->scroll = sv;
         o->clip_children = true;
       }
@@ -631,10 +639,21 @@ std::unique_ptr<Object> build(Ctx& ctx, const json& j, const std::string& parent
   }
   if (children) build_children(ctx, *children, *o, path);
   if (o->scroll) {
-    for (auto& c : o->children())
-      if (c->name() == o->scroll->content_name) o->scroll->content = c.get();
-    if (!o->scroll->content)
-      ctx.error(path, "scroll content \"" + o->scroll->content_name + "\" is not a child");
+    ScrollView& sv = *o->scroll;
+    for (auto& c : o->children()) {
+      if (c->name() == sv.content_name) sv.content = c.get();
+      if (!sv.bar_name.empty() && c->name() == sv.bar_name) sv.bar = c.get();
+      if (!sv.more_name.empty() && c->name() == sv.more_name) sv.more = c.get();
+    }
+    if (!sv.content) ctx.error(path, "scroll content \"" + sv.content_name + "\" is not a child");
+    if (!sv.bar_name.empty() && (!sv.bar || sv.bar == sv.content))
+      ctx.error(path, "scroll bar \"" + sv.bar_name + "\" is not a child beside the content");
+    if (!sv.more_name.empty() && (!sv.more || sv.more == sv.content))
+      ctx.error(path, "scroll sign \"" + sv.more_name + "\" is not a child beside the content");
+    if (sv.bar) {
+      sv.bar_track = sv.bar->size.y;
+      sv.bar_top = sv.bar->position.y + sv.bar->size.y / 2;
+    }
   }
   return o;
 }

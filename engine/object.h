@@ -65,7 +65,13 @@ struct SoundPlayer {
 struct ScrollView {
   Object* content = nullptr;
   std::string content_name;
-  float velocity = 0;  // layout units per second, for inertia
+  // Optional children that show there is more: a bar whose thumb shows the part in view (its
+  // layout height is the track), and a sign at the foot while more follows below.
+  Object* bar = nullptr;
+  Object* more = nullptr;
+  std::string bar_name, more_name;
+  float bar_track = 0, bar_top = 0;  // the bar's layout height and the top of its track
+  float velocity = 0;                // layout units per second, for inertia
   bool dragging = false;
 };
 

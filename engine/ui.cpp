@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "app.h"
@@ -152,6 +153,29 @@ void App::dispatch_ui() {
     s.velocity *= std::pow(0.135f, dt);
     clamp_scroll(*sv);
   }
+  for (Object* sv : ui_->scroll_views) show_scroll_place(*sv);
+}
+
+// A view's bar and sign: the bar, when the content runs past the view, has a thumb as long as
+// the part in view is of the whole and as far down as it is scrolled; the sign shows while more
+// follows below.
+void App::show_scroll_place(Object& view) {
+  ScrollView& s = *view.scroll;
+  if ((!s.bar && !s.more) || !s.content) return;
+  const float hv = view.size.y, hc = s.content->size.y;
+  const bool overflow = hc > hv + 0.5f;
+  const float lo = (hv - hc) / 2, hi = (hc - hv) / 2;  // the content's top and foot in view
+  const float y = s.content->position.y;
+  if (s.bar) {
+    s.bar->set_shown(overflow);
+    if (overflow) {
+      const float thumb = std::min(s.bar_track, std::max(s.bar_track * hv / hc, 24.0f));
+      const float done = std::clamp((y - lo) / (hi - lo), 0.0f, 1.0f);
+      s.bar->size.y = thumb;
+      s.bar->position.y = s.bar_top - thumb / 2 - done * (s.bar_track - thumb);
+    }
+  }
+  if (s.more) s.more->set_shown(overflow && y < hi - 0.5f);
 }
 
 void App::clamp_scroll(Object& view) {

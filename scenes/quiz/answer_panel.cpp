@@ -37,6 +37,7 @@ void C::Dsply_AnsPanel(int SelLogoGmLvlTemp) {
   engine::set_sprite(LogoAns, SpriteOf(Logo_Ans1_sprites, sprite));
   engine::set_sprite(LogoQstn2, SpriteOf(Logo_Qstn1_sprites, sprite));
   engine::set_text(BrandInfoText, cat.Gm_LogoInfoTxt);
+  Fit_InfoCard();
   if (BrandInfoText) app().fit_scroll_text(*BrandInfoText);  // a long text scrolls in its card
 
   // Showing the answer is what records the level as solved.
@@ -45,6 +46,47 @@ void C::Dsply_AnsPanel(int SelLogoGmLvlTemp) {
   engine::set_shown(ReadMoreInfoBut_ActGmPanel, cat.Gm_LogoLinksTxt != "NA");
   ScaleAnsPanelButtons();
   Dsply_TopRibbonText_ActGmPanel();
+}
+
+// The brand's text card, where it stands below the name row, grows up to the row's last line
+// (keeping its foot), so that the space between them is no wider than a margin and most texts
+// fit whole; a longer one scrolls, its bar and its fading foot showing that more follows.
+void C::Fit_InfoCard() {
+  Obj view = BrandInfoText ? BrandInfoText->parent() : nullptr;
+  Obj card = scene().find_any("BrandInfo_Card");
+  if (!view || !view->scroll || !card || card->parent() != view->parent()) return;
+  if (!InfoCard_Captured) {
+    InfoCard_Captured = true;
+    InfoCard_Foot = card->position.y - card->size.y / 2;
+    InfoCard_Top = card->position.y + card->size.y / 2;
+    InfoCard_Inset = (card->size.y - view->size.y) / 2;
+  }
+  const float parent_y = app().screen_centre(*card->parent()).y;
+  float row_foot = 1e9f;
+  for (int k = 1; k <= LengBrndName; ++k) {
+    Obj slot = BrndNameLetsBkgndGmObj[static_cast<std::size_t>(k)];
+    if (!slot || !slot->shown_in_tree()) continue;
+    const float half = slot->size.y / 2 * (BrandName ? BrandName->scale.y : 1);
+    row_foot = std::min(row_foot, app().screen_centre(*slot).y - half - parent_y);
+  }
+  constexpr float kMargin = 36;
+  // Only a card below the row, in the layout's place for it, follows the row.
+  if (row_foot > 1e8f || InfoCard_Top > row_foot ||
+      row_foot - kMargin <= InfoCard_Foot + 2 * InfoCard_Inset + 80)
+    return;
+  const float top = row_foot - kMargin;
+  card->size.y = top - InfoCard_Foot;
+  card->position.y = (top + InfoCard_Foot) / 2;
+  view->size.y = card->size.y - 2 * InfoCard_Inset;
+  view->position.y = card->position.y;
+  engine::ScrollView& sv = *view->scroll;
+  if (engine::Object* more = sv.more) more->position.y = -view->size.y / 2 + more->size.y / 2;
+  if (engine::Object* bar = sv.bar) {
+    sv.bar_track = view->size.y - 8;
+    sv.bar_top = sv.bar_track / 2;
+    bar->size.y = sv.bar_track;
+    bar->position.y = 0;
+  }
 }
 
 void C::Dsply_TopRibbonText_ActGmPanel() {

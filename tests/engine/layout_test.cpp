@@ -123,6 +123,14 @@ TEST(Layout, FaultsNameTheFileAndTheObjectPath) {
        "Root/A: image.color must be"},
       {"scroll content missing", wrap(R"({"name": "A", "scroll": {"content": "C"}})"),
        "Root/A: scroll content \"C\" is not a child"},
+      {"scroll bar missing",
+       wrap(
+           R"({"name": "A", "scroll": {"content": "C", "bar": "B"}, "children": [{"name": "C"}]})"),
+       "Root/A: scroll bar \"B\" is not a child beside the content"},
+      {"scroll sign is the content",
+       wrap(
+           R"({"name": "A", "scroll": {"content": "C", "more": "C"}, "children": [{"name": "C"}]})"),
+       "Root/A: scroll sign \"C\" is not a child beside the content"},
       {"bad repeat", wrap(R"({"name": "A{i}", "repeat": {"from": 1}})"), "\"repeat\" needs"},
       {"unknown style", wrap(R"({"name": "A", "style": "big"})"), "unknown style \"big\""},
       {"bad position", wrap(R"({"name": "A", "pos": [1]})"), "Root/A: \"pos\" must be"},

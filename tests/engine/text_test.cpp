@@ -17,10 +17,13 @@ class TextTest : public testing_support::HeadlessTest {
       {"name": "Bullets", "pos": [0, 0], "size": [300, 200],
        "label": {"text": "• alpha beta, • gamma delta, • epsilon zeta eta", "size": 32,
                  "wrap": true}},
-      {"name": "View", "pos": [0, -400], "size": [300, 100], "scroll": {"content": "Long"},
+      {"name": "View", "pos": [0, -400], "size": [300, 100],
+       "scroll": {"content": "Long", "bar": "Bar", "more": "More"},
        "children": [{"name": "Long", "size": [300, 100],
                      "label": {"text": "one two three four five six seven eight nine ten",
-                               "size": 32, "wrap": true}}]}
+                               "size": 32, "wrap": true}},
+                    {"name": "More", "pos": [0, -40], "size": [300, 20], "image": {}},
+                    {"name": "Bar", "pos": [145, 0], "size": [6, 100], "image": {}}]}
     ]}})"));
     frames(1);
   }
@@ -74,6 +77,41 @@ TEST_F(TextTest, ScrollTextTakesItsTextsHeightAndShowsItsTop) {
   app_->fit_scroll_text(text);
   EXPECT_FLOAT_EQ(text.size.y, view.size.y) << "never shorter than its view";
   EXPECT_FLOAT_EQ(text.position.y, 0);
+}
+
+// A text longer than its view shows that it scrolls: a bar whose thumb is the part in view,
+// as far down the track as the text is scrolled, and a sign at the foot while more follows.
+// With no focus shown the up and down keys scroll it; a text that fits shows neither.
+TEST_F(TextTest, AScrollingTextShowsItsBarAndWhetherMoreFollows) {
+  engine::Object& text = *find("Long");
+  engine::set_text(&text, std::string(text.label->text) + " " + text.label->text);
+  engine::Object& bar = *find("Bar");
+  engine::Object& more = *find("More");
+  app_->fit_scroll_text(text);
+  frames(1);
+  const float h = text.size.y;
+  ASSERT_GT(h, 200);
+  EXPECT_TRUE(bar.shown());
+  EXPECT_TRUE(more.shown());
+  EXPECT_NEAR(bar.size.y, 100 * 100 / h, 0.01f);
+  EXPECT_NEAR(bar.position.y + bar.size.y / 2, 50, 0.01f) << "the thumb at the top";
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(app_->inject_key("Down"));
+    frames(1);
+  }
+  EXPECT_NEAR(text.position.y, (100 - h) / 2 + 180, 0.01f);
+  EXPECT_TRUE(more.shown());
+  app_->wheel(app_->screen_centre(*find("View")), -50);  // to the foot
+  frames(1);
+  EXPECT_FLOAT_EQ(text.position.y, (h - 100) / 2);
+  EXPECT_FALSE(more.shown());
+  EXPECT_NEAR(bar.position.y - bar.size.y / 2, -50, 0.01f) << "the thumb at the foot";
+
+  engine::set_text(&text, "short");
+  app_->fit_scroll_text(text);
+  frames(1);
+  EXPECT_FALSE(bar.shown());
+  EXPECT_FALSE(more.shown());
 }
 
 }  // namespace

@@ -88,6 +88,61 @@ TEST_F(QuizAnswerTest, TheRibbonShowsTheLevelsPlaceInItsSet) {
   EXPECT_EQ(text("LvlPlace_ActGm_Panel"), "7 of 30");
 }
 
+// The brand's text is never cut without a sign: the card, grown up to the name row, holds the
+// whole text at its one size, or its bar and fading foot show that more follows, and the wheel
+// and the arrow keys bring the last line into view. The longest texts of the catalogue, and
+// names of one, two and three lines above them.
+TEST_F(QuizAnswerTest, TheBrandsTextFitsOrShowsThatItScrolls) {
+  constexpr int kTrucks = 3, kAirlines = 8;
+  struct Case {
+    int category, set, level;
+    const char* name;
+  };
+  const Case cases[] = {{kCars, 1, 2, "FORD"},
+                        {kCars, 1, 4, "MERCEDES-BENZ"},
+                        {kCars, 7, 12, "HINDUSTAN"},
+                        {kCars, 8, 10, "OSCA"},
+                        {kTrucks, 1, 12, "INTERNATIONAL"},
+                        {kAirlines, 1, 8, "KLM"},
+                        {kAirlines, 1, 15, "SWISS INTERNATIONAL AIRLINES"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    open_set(c.category, c.set);
+    quiz().Disply_ActGm_Panel(c.level);
+    settle();
+    quiz().RevealAnswer();
+    settle();
+    Quiz& q = quiz();
+    ASSERT_EQ(std::string(q.LogosGm_Common_Scrpt->Gm_LogoNamesTxt), c.name);
+    engine::Object& text = *q.BrandInfoText;
+    engine::Object& view = *text.parent();
+    EXPECT_EQ(text.label->size, 26) << "one size for every text";
+    // The card stands below the row's last line, with a margin.
+    float row_foot = 1e9f;
+    for (int k = 1; k <= q.LengBrndName; ++k)
+      if (q.BrndNameLetsBkgndGmObj[k]->shown_in_tree())
+        row_foot = std::min(row_foot, app_->screen_centre(*q.BrndNameLetsBkgndGmObj[k]).y -
+                                          35 * q.BrandName->scale.y);
+    const engine::Object& card = *find("BrandInfo_Card");
+    const float card_top = app_->screen_centre(card).y + card.size.y / 2;
+    EXPECT_LT(card_top, row_foot - 20);
+    EXPECT_GT(card_top, row_foot - 60) << "no wide empty band above the card";
+    const bool fits = text.size.y <= view.size.y + 0.5f;
+    EXPECT_EQ(find("BrandInfo_ScrollBar")->shown(), !fits);
+    EXPECT_EQ(find("BrandInfo_More")->shown(), !fits);
+    if (!fits) {
+      for (int i = 0; i < 8; ++i) app_->inject_key("Down"), frames(1);
+      EXPECT_FLOAT_EQ(text.position.y, (text.size.y - view.size.y) / 2) << "the last line shows";
+      EXPECT_FALSE(find("BrandInfo_More")->shown());
+      app_->wheel(app_->screen_centre(view), 20);
+      frames(1);
+      EXPECT_FLOAT_EQ(text.position.y, (view.size.y - text.size.y) / 2) << "back at the top";
+    }
+    app_->inject_key("Escape");
+    settle();
+  }
+}
+
 TEST_F(QuizAnswerTest, AnswerPanelHidesTheGapOfBmwM) {
   open_set(kCars, 2);
   quiz().Disply_ActGm_Panel(20);
