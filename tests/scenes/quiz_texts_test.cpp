@@ -89,21 +89,27 @@ TEST_P(QuizTextsTest, TextsFitTheirBoxesAtTheirOwnSizeOnEveryScreen) {
   }
 }
 
-// The longest and the shortest info text of the cars: the card shows the top of each, and a
-// text taller than the card scrolls to its end and no further. The wide layout's card shows
-// both whole.
+// The longest and the shortest info text of the first cars, and a text longer than any: the
+// card, in either layout, shows the top of each and both real texts whole, and a text taller
+// than the card scrolls to its end and no further.
 TEST_P(QuizTextsTest, LongInfoTextScrollsInsideItsCard) {
   struct Case {
-    int level;  // of the first set of cars
+    int level;     // of the first set of cars
+    bool doubled;  // its text given twice over, longer than the card holds
     bool scrolls;
   };
-  for (const Case c : {Case{3, false}, Case{9, !GetParam()}}) {
+  for (const Case c : {Case{3, false, false}, Case{9, false, false}, Case{9, true, true}}) {
     SCOPED_TRACE(c.level);
     open_level(kCars, 1, c.level);
     quiz().RevealAnswer();
     settle();
     engine::Object& text = *quiz().BrandInfoText;
     engine::Object& view = *text.parent();
+    if (c.doubled) {
+      engine::set_text(&text, text.label->text + " " + text.label->text);
+      app_->fit_scroll_text(text);
+      frames(1);
+    }
     ASSERT_TRUE(view.scroll.has_value());
     const float text_h = app_->text_size(text).y;
     EXPECT_EQ(text_h > view.size.y, c.scrolls) << text_h;
