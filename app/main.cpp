@@ -52,6 +52,10 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options.data_dir.empty()) options.data_dir = find_data_dir(argv[0]);
+  // An installed game keeps its icon only among the desktop's icons.
+  std::error_code ec;
+  if (!std::filesystem::exists(std::filesystem::path(options.data_dir) / options.icon, ec))
+    options.icon = LOGOQUIZ_ICON_FROM_INSTALLED_DATA;
 
   engine::App app(options);
   if (!app.display_error().empty()) {

@@ -221,8 +221,9 @@ add_custom_command(
 add_custom_target(assets ALL DEPENDS ${_stamp})
 
 # The data folder as the engine's resource loader reads it.
+# The app icon is installed once, under icons/hicolor, where the installed game reads it too.
 install(DIRECTORY ${LOGOQUIZ_DATA_DIR}/Icons ${LOGOQUIZ_DATA_DIR}/Splash
-                  ${LOGOQUIZ_DATA_DIR}/icons ${LOGOQUIZ_DATA_DIR}/Sounds
+                  ${LOGOQUIZ_DATA_DIR}/Sounds
         DESTINATION ${LOGOQUIZ_INSTALL_DATADIR})
 # Without the copies, the game reads the system's Noto fonts (Debian's fonts-noto-core).
 if(LOGOQUIZ_INSTALL_FONTS)
