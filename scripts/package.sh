@@ -72,9 +72,11 @@ cp "$work"/build1/*.deb "$work"/build1/*.dsc "$work"/build1/*.tar.* "$work"/buil
 [ "$same" = 1 ] || { echo "the two builds differ"; exit 1; }
 
 echo "== lintian (source and binaries)"
+# The first upload closes its ITP bug; until one is filed, that tag is expected and left out.
 lintian --fail-on error,warning --pedantic --info --display-experimental \
+  --suppress-tags initial-upload-closes-no-bugs \
   "$out"/logoquiz_"$version"_source.changes "$out"/logoquiz_"$version"_"$(dpkg --print-architecture)".changes |
-  sed 's/^/   /'
+  sed -n 's/^\([EWIPXO]: \)/   \1/p'
 appstreamcli validate --no-net packaging/*.metainfo.xml
 desktop-file-validate packaging/logoquiz.desktop
 
