@@ -221,10 +221,18 @@ add_custom_command(
 add_custom_target(assets ALL DEPENDS ${_stamp})
 
 # The data folder as the engine's resource loader reads it.
-# The app icon is installed once, under icons/hicolor, where the installed game reads it too.
 install(DIRECTORY ${LOGOQUIZ_DATA_DIR}/Icons ${LOGOQUIZ_DATA_DIR}/Splash
                   ${LOGOQUIZ_DATA_DIR}/Sounds
         DESTINATION ${LOGOQUIZ_INSTALL_DATADIR})
+# The app icon is installed once, under icons/hicolor (packaging.cmake): the picture the menus
+# show of it is a link there, and the window's icon is read there (app/main.cpp).
+file(RELATIVE_PATH _icon_link
+     ${CMAKE_INSTALL_PREFIX}/${LOGOQUIZ_INSTALL_DATADIR}/icons
+     ${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps/logoquiz.png)
+install(CODE "
+  set(_dir \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${LOGOQUIZ_INSTALL_DATADIR}/icons\")
+  file(MAKE_DIRECTORY \"\${_dir}\")
+  file(CREATE_LINK \"${_icon_link}\" \"\${_dir}/logoquiz-256.png\" SYMBOLIC)")
 # Without the copies, the game reads the system's Noto fonts (Debian's fonts-noto-core).
 if(LOGOQUIZ_INSTALL_FONTS)
   install(DIRECTORY ${LOGOQUIZ_DATA_DIR}/fonts DESTINATION ${LOGOQUIZ_INSTALL_DATADIR})
