@@ -79,14 +79,16 @@ double ms_to_marker(std::vector<std::string> args, const std::string& marker, do
 }
 
 // Process start to the first frame of the menu, against the floor program; warm runs, taken in
-// turn so that a drift of the machine's speed touches both alike.
-void BM_StartVsFloor(benchmark::State& state) {
+// turn so that a drift of the machine's speed touches both alike. `size` is the window's: a
+// landscape one starts in the wide layout.
+void start_vs_floor(benchmark::State& state, const std::string& size) {
   const std::string script = temp_path("start.txt");
   const std::string store = temp_path("start.sqlite3");
   std::ofstream(script) << "frames 3\nquit\n";
   setenv("LOGOQUIZ_REPORT_FIRST_FRAME", "1", 1);
-  const std::vector<std::string> game{LOGOQUIZ_BINARY, "--headless", "--script",
-                                      script,          "--store",    store};
+  std::vector<std::string> game{LOGOQUIZ_BINARY, "--headless", "--script",
+                                script,          "--store",    store};
+  if (!size.empty()) game.insert(game.end(), {"--size", size});
   const std::vector<std::string> floor{LOGOQUIZ_FLOOR_BINARY, "--headless", "--data",
                                        LOGOQUIZ_DATA_DIR};
   double peak = 0;
@@ -111,7 +113,15 @@ void BM_StartVsFloor(benchmark::State& state) {
   std::filesystem::remove(script);
   std::filesystem::remove(store);
 }
+void BM_StartVsFloor(benchmark::State& state) {
+  start_vs_floor(state, "");
+}
 BENCHMARK(BM_StartVsFloor)->UseManualTime()->Iterations(11)->Unit(benchmark::kMillisecond);
+// The same in a 1280 x 720 window, the wide layout's.
+void BM_StartVsFloorWide(benchmark::State& state) {
+  start_vs_floor(state, "1280x720");
+}
+BENCHMARK(BM_StartVsFloorWide)->UseManualTime()->Iterations(11)->Unit(benchmark::kMillisecond);
 
 // CPU time of the whole process per frame (the decoder thread too) while the screen stands.
 void cpu_per_frame(benchmark::State& state, QuizApp& q) {
@@ -133,16 +143,33 @@ void BM_MainMenuIdleFrameCpu(benchmark::State& state) {
 }
 BENCHMARK(BM_MainMenuIdleFrameCpu)->Iterations(1200)->Unit(benchmark::kMicrosecond);
 
-// The cars set-1 level grid once its slide has ended.
-void BM_LevelGridIdleFrameCpu(benchmark::State& state) {
+// The same in a 1280 x 720 window, the wide layout's.
+void BM_MainMenuIdleFrameCpuWide(benchmark::State& state) {
   QuizApp q;
+  q.app->resize_window(1280, 720);
+  q.frames(60);
+  cpu_per_frame(state, q);
+}
+BENCHMARK(BM_MainMenuIdleFrameCpuWide)->Iterations(1200)->Unit(benchmark::kMicrosecond);
+
+// The cars set-1 level grid once its slide has ended; in a 1280 x 720 window with `wide`.
+void level_grid_idle(benchmark::State& state, bool wide) {
+  QuizApp q;
+  if (wide) q.app->resize_window(1280, 720);
   q.quiz->Disply_LvlSel_Scroll_View_Panel(1);
   q.frames(60);
   q.quiz->Disply_LvlButtons_Scroll_View_Panel(1);
   q.frames(60);
   cpu_per_frame(state, q);
 }
+void BM_LevelGridIdleFrameCpu(benchmark::State& state) {
+  level_grid_idle(state, false);
+}
 BENCHMARK(BM_LevelGridIdleFrameCpu)->Iterations(1200)->Unit(benchmark::kMicrosecond);
+void BM_LevelGridIdleFrameCpuWide(benchmark::State& state) {
+  level_grid_idle(state, true);
+}
+BENCHMARK(BM_LevelGridIdleFrameCpuWide)->Iterations(1200)->Unit(benchmark::kMicrosecond);
 
 // The peak memory of a game that has shown the set-1 grid of every category, against the
 // floor program's. The game runs in a child process of its own (this program again, with

@@ -202,16 +202,30 @@ App::App(Options options) : options_(std::move(options)), ui_(std::make_unique<U
     options_.width = place->width;
     options_.height = place->height;
   } else if (!options_.headless && options_.width == 0) {
-    // A window of the canvas's shape, at most its size and 85 % of the display's height.
+    // A window of the shape of the canvas nearest the display's, at most its size, 85 % of the
+    // display's height and 90 % of its width.
     SDL_InitSubSystem(SDL_INIT_VIDEO);
     SDL_DisplayMode mode;
-    int h = 960;
-    if (SDL_GetDesktopDisplayMode(0, &mode) == 0) h = mode.h * 85 / 100;
-    if (has_canvas) h = std::min(static_cast<int>(canvas.y), h);
+    int h = 960, max_w = 1 << 14;
+    Vec2 shape = canvas;
+    if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.w > 0 && mode.h > 0) {
+      h = mode.h * 85 / 100;
+      max_w = mode.w * 90 / 100;
+      const float display = static_cast<float>(mode.w) / static_cast<float>(mode.h);
+      auto distance = [display](Vec2 c) { return std::fabs(std::log(display * c.y / c.x)); };
+      for (const Vec2& other : options_.other_canvases)
+        if (has_canvas && other.x >= 1 && other.y >= 1 && distance(other) < distance(shape))
+          shape = other;
+    }
+    if (has_canvas) {
+      h = std::min(static_cast<int>(shape.y), h);
+      h = std::min(h, static_cast<int>(static_cast<float>(max_w) * shape.y / shape.x));
+    }
     options_.height = std::max(h, 400);
-    options_.width = has_canvas ? static_cast<int>(std::lround(static_cast<float>(options_.height) *
-                                                               canvas.x / canvas.y))
-                                : options_.height * 4 / 3;
+    options_.width =
+        has_canvas
+            ? static_cast<int>(std::lround(static_cast<float>(options_.height) * shape.x / shape.y))
+            : options_.height * 4 / 3;
   }
   if (!has_canvas)
     canvas = {static_cast<float>(options_.width), static_cast<float>(options_.height)};

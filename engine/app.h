@@ -38,6 +38,9 @@ struct Options {
   // The canvas the program's layouts are written for, in layout units (origin at the centre,
   // y up). Not given: one unit a pixel of the window.
   Vec2 canvas;
+  // Other canvases the program's layouts come in (see register_scene_layout): a first window,
+  // with no place kept from before, takes the shape of the one nearest the display's.
+  std::vector<Vec2> other_canvases;
   // The fonts the labels are drawn with, given by the program.
   FontList fonts;
 };

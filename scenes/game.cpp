@@ -29,6 +29,7 @@ engine::Options app_options() {
   o.store_file = "progress.sqlite3";
   o.env_prefix = "LOGOQUIZ";
   o.canvas = {kCanvasWidth, kCanvasHeight};
+  o.other_canvases = {{kWideCanvasWidth, kWideCanvasHeight}};
   o.fonts = font_list();
   return o;
 }
