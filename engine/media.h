@@ -16,9 +16,10 @@ typedef struct _TTF_Font TTF_Font;  // as SDL_ttf declares it
 
 namespace engine {
 
-// The largest file of each kind. What the game ships at most: a sheet 0.6 MB, a sound 1.4 MB,
-// a font 0.5 MB (0.8 MB the system's DejaVu Sans), a slicing file 5 KB, a layout 94 KB.
-inline constexpr std::size_t kMaxPictureFileBytes = 6u << 20;
+// The largest file of each kind. What the game ships at most: a sheet 0.9 MB (a brand pack's),
+// a sound 1.4 MB, a font 0.5 MB (0.8 MB the system's DejaVu Sans), a slicing file 5 KB, a
+// layout or a pack's list 95 KB.
+inline constexpr std::size_t kMaxPictureFileBytes = 10u << 20;
 inline constexpr std::size_t kMaxSoundFileBytes = 16u << 20;
 inline constexpr std::size_t kMaxFontFileBytes = 8u << 20;
 inline constexpr std::size_t kMaxSlicingFileBytes = 64u << 10;

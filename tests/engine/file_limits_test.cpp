@@ -83,7 +83,7 @@ TEST_F(FileLimitsTest, PicturesBeyondWhatCanBeDrawnAreBlankWithTheirReason) {
       {"Wide", claiming(png, 23200, 23200), 0, "23200 x 23200 pixels, more than 8192 a side"},
       {"Tall", claiming(png, 4, 8193), 0, "more than 8192 a side"},
       {"Many", claiming(png, 8000, 8000), 0, "8000 x 8000 pixels, more than 16 million in all"},
-      {"Huge", png, 7u << 20, "it holds 7 MB, more than the 6 MB"},
+      {"Huge", png, 11u << 20, "it holds 11 MB, more than the 10 MB"},
       {"NotAPicture", "GIF89a" + std::string(100, '\1'), 0, "it is not a PNG or WebP picture"},
       // A chunk claiming 2 GB: the decoder would read on past the end for many seconds.
       {"Cut", png.substr(0, 33) + std::string("\x7f\0\0\0gAMA", 8) + png.substr(41), 0,
@@ -266,6 +266,37 @@ TEST_F(FileLimitsTest, SlicingAndLayoutFilesBeyondTheirLimitsAreRefusedAtOnce) {
     ASSERT_EQ(l.errors.size(), 1u) << c.file;
     EXPECT_NE(l.errors[0].find(c.reason), std::string::npos) << l.errors[0];
   }
+}
+
+// Nothing the game ships is refused: every file of the built data is within its kind's limit,
+// and every picture within the size drawn.
+TEST(ShippedFiles, AreAllWithinTheLimits) {
+  int checked = 0;
+  for (const auto& e : fs::recursive_directory_iterator(LOGOQUIZ_DATA_DIR)) {
+    if (!e.is_regular_file()) continue;
+    const std::string name = e.path().filename().string(), ext = e.path().extension().string();
+    std::size_t limit = 0;
+    if (ext == ".png" || ext == ".webp")
+      limit = engine::kMaxPictureFileBytes;
+    else if (ext == ".wav" || ext == ".ogg")
+      limit = engine::kMaxSoundFileBytes;
+    else if (ext == ".ttf" || ext == ".otf")
+      limit = engine::kMaxFontFileBytes;
+    else if (name.ends_with(".layout.json") || name == "pack.json")
+      limit = engine::kMaxLayoutFileBytes;
+    else if (ext == ".json")
+      limit = engine::kMaxSlicingFileBytes;
+    else
+      continue;
+    ++checked;
+    EXPECT_EQ(engine::file_problem(e.path().string(), limit), "") << e.path();
+    if (limit == engine::kMaxPictureFileBytes) {
+      const auto size = engine::picture_file_size(e.path().string());
+      ASSERT_TRUE(size) << e.path();
+      EXPECT_EQ(engine::picture_size_problem(*size), "") << e.path();
+    }
+  }
+  EXPECT_GT(checked, 100) << "the built data";
 }
 
 }  // namespace
