@@ -276,7 +276,12 @@ bool blank_by_nature(std::uint32_t cp) {
          cp == 0x3000 || cp == 0xAD;
 }
 
-bool draws_ink(TTF_Font* font, std::uint32_t cp) {
+// Whether a character draws ink within a box of `limit` pixels a side. One measured larger is
+// not drawn: a damaged font can ask for a picture of gigabytes.
+bool draws_ink(TTF_Font* font, std::uint32_t cp, int limit) {
+  int min_x = 0, max_x = 0, min_y = 0, max_y = 0, advance = 0;
+  if (TTF_GlyphMetrics32(font, cp, &min_x, &max_x, &min_y, &max_y, &advance) != 0) return false;
+  if (advance > limit || max_x - min_x > limit || max_y - min_y > limit) return false;
   SDL_Surface* s = TTF_RenderGlyph32_Blended(font, cp, SDL_Color{255, 255, 255, 255});
   if (!s) return false;
   bool ink = false;
@@ -294,11 +299,15 @@ bool draws_ink(TTF_Font* font, std::uint32_t cp) {
 
 }  // namespace
 
-std::string font_problem(TTF_Font* font) {
+std::string font_problem(TTF_Font* font, int px) {
+  // Measures far beyond the size asked for: every text would ask for a vast picture.
+  const int limit = 4 * px + 16;
+  if (const int height = TTF_FontHeight(font); height <= 0 || height > limit)
+    return "its measures are damaged: a line is " + std::to_string(height) + " pixels high at " +
+           std::to_string(px) + " pixels";
   // The characters it provides of the alphabets and symbols below the CJK ones, else of what
-  // lies beyond: a font for one script may have nothing else.
-  // Every one of the Latin letters, one in five beyond: enough to spread the samples, and
-  // quick, since a font is checked as a text first needs it.
+  // lies beyond, since a font for one script may have nothing else: every Latin one, one in
+  // five beyond, which spreads the samples and is quick.
   std::vector<std::uint32_t> provided;
   for (std::uint32_t cp = 0x21; cp < 0x3000; cp += cp < 0x250 ? 1 : 5)
     if (!blank_by_nature(cp) && TTF_GlyphIsProvided32(font, cp)) provided.push_back(cp);
@@ -313,7 +322,7 @@ std::string font_problem(TTF_Font* font) {
   std::size_t inked = 0;
   for (std::size_t i = 0; i < n; ++i) {
     const std::size_t at = n == 1 ? 0 : i * (provided.size() - 1) / (n - 1);
-    inked += draws_ink(font, provided[at]) ? 1 : 0;
+    inked += draws_ink(font, provided[at], limit) ? 1 : 0;
   }
   if (inked * 2 <= n)
     return "only " + std::to_string(inked) + " of " + std::to_string(n) +

@@ -64,9 +64,10 @@ TTF_Font* open_font(const std::string& file, int px, std::string* error);
 TTF_Font* open_font_from(std::string_view bytes, int px, std::string* error);  // bytes outlive it
 void close_font(TTF_Font* font);
 
-// Why an open font draws no text: some of its own characters, spread over all it provides,
-// are drawn and must show ink (a font cut short opens but draws blanks). Empty when it draws.
-std::string font_problem(TTF_Font* font);
+// Why a font open at `px` pixels draws no text: some of its own characters, spread over all it
+// provides, are drawn and must show ink (a font cut short opens but draws blanks), and its
+// measures must be near its size. Empty when it draws.
+std::string font_problem(TTF_Font* font, int px);
 
 // A WAV or Ogg clip decoded by the mixer, which must be open, and at most kMaxSoundBytes
 // decoded; null, with the reason in *error, otherwise.

@@ -207,7 +207,7 @@ class Fonts {
     // A file is checked once, at its first opening: its size, then its own characters drawn.
     std::string why;
     TTF_Font* font = open_font(file, px, &why);
-    if (font && !checked_.count(file)) why = font_problem(font);
+    if (font && !checked_.count(file)) why = font_problem(font, px);
     checked_.insert(file);
     if (!why.empty()) {
       close_font(font);

@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   if (TTF_Font* font = engine::open_font_from(bytes, 24, &error)) {
-    if (engine::font_problem(font).empty()) {
+    if (engine::font_problem(font, 24).empty()) {
       // A font that passed draws a text as a label would.
       if (SDL_Surface* t = TTF_RenderUTF8_Blended(font, "Ag 9", SDL_Color{255, 255, 255, 255}))
         SDL_FreeSurface(t);
