@@ -25,10 +25,12 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <deque>
 #include <exception>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -302,116 +304,40 @@ struct CategoryWork {
   std::vector<bool> in_pack;
 };
 
-// How many layouts a card tries before it settles for the one most apart from the others (every
-// one, if need be: a category of a hundred cards needs them), and how far apart it looks for: a
-// margin above what counts as alike.
-constexpr int kLayoutTries = kCardLayouts;
+// How many layouts a card tries before it settles for the one most apart from the others, and
+// how far apart it looks for: a margin above what counts as alike. Past kLayoutTries a card
+// takes the first layout that is apart at all, and past kMostTries the furthest, so that a card
+// costs the same however many cards came before it; after the first, the tries are made a batch at
+// a time on threads of their own.
+constexpr int kLayoutTries = 64;  // then one that is apart enough will do, up to kMostTries
+constexpr int kMostTries = 128;
+constexpr int kTriesAtOnce = 8;
+// Sheets of a category written side by side while its next sheet fills.
+constexpr std::size_t kSheetsWriting = 2;
+// A review sheet shows this many sheets' levels; a larger category has more pages, the first
+// <Pic>.png, then <Pic>-2.png and on.
+constexpr int kContactPageSheets = 5;
+
+std::string contact_page(const std::string& dir, const std::string& pic, int page) {
+  return dir + "/" + pic + (page == 1 ? "" : "-" + std::to_string(page)) + ".png";
+}
+std::string contact_title(const std::string& pic, int page) {
+  return page == 1 ? pic : pic + ", page " + std::to_string(page);
+}
 constexpr int kLayoutTarget = kMinHashDistance + 4;
 // Steps through the layouts in an order that changes every part of a layout at once, and meets
 // each of them once.
 constexpr int kLayoutStride = 97;
-static_assert(std::gcd(kLayoutStride, kCardLayouts) == 1);
+static_assert(std::gcd(kLayoutStride, kCardLayouts) == 1 && kMostTries <= kCardLayouts);
 
-int nearest(std::uint64_t hash, const std::vector<std::optional<std::uint64_t>>& hashes) {
+// The distance to the nearest of the hashes made so far, but the one at `skip` (the pack's own
+// picture of the level, which the card would not show beside).
+int nearest(std::uint64_t hash, const std::vector<std::optional<std::uint64_t>>& hashes,
+            std::size_t skip = std::size_t(-1)) {
   int best = 64;
-  for (const auto& h : hashes) {
-    if (h) best = std::min(best, hash_distance(hash, *h));
-  }
+  for (std::size_t i = 0; i < hashes.size(); ++i)
+    if (hashes[i] && i != skip) best = std::min(best, hash_distance(hash, *hashes[i]));
   return best;
-}
-
-// Every picture of a category, and its review entries and report. The pack's marks and ready
-// pictures, and the game's emblems, come first; then each card, in level order, takes the first
-// layout whose question picture is at least kLayoutTarget from every picture made so far, the
-// pack's included, or the one that comes furthest.
-void make_category(CategoryWork& w, const LogoSources& sources, const LogoSources* pack,
-                   const CardArt& card_art) {
-  const Category& c = *w.category;
-  const std::string base = fs::path(c.file).stem().string();
-  const std::size_t n = w.levels.size();
-  std::vector<std::optional<LogoPictures>> pics(n), pack_pics(n);
-  std::vector<std::optional<std::uint64_t>> hashes(n), pack_hashes(n);
-  std::vector<std::optional<Card>> cards(n);
-  std::vector<bool> card_level(n);
-  for (std::size_t i = 0; pack && i < n; ++i) {
-    const Level& l = w.levels[i];
-    if (l.name.empty() || !has_fixed_picture(*pack, c, l)) continue;
-    pack_pics[i] = make_logo(*pack, c, l, w.emblems[i]);
-    pack_hashes[i] = picture_hash(pack_pics[i]->question);
-  }
-  for (std::size_t i = 0; i < n; ++i) {
-    const Level& l = w.levels[i];
-    card_level[i] = w.facts[i] && !l.name.empty();
-    if (card_level[i]) continue;
-    pics[i] = make_logo(sources, c, l, w.emblems[i]);
-    hashes[i] = picture_hash(pics[i]->question);
-  }
-  for (std::size_t i = 0; i < n; ++i) {
-    if (!card_level[i]) continue;
-    const Level& l = w.levels[i];
-    const int start = int(name_hash(l.name) % kCardLayouts);
-    // The name's mask is the same whatever the layout: it is set once, and each layout's card
-    // is tried in its place.
-    const auto card_in = [&](int k) {
-      return make_card(l.name, *w.facts[i], base, start + k * kLayoutStride, card_art,
-                       sources.fonts);
-    };
-    const LogoPictures first = make_logo(sources, c, l, w.emblems[i], nullptr);
-    // The pack's pictures of the other levels: its own picture of this level replaces the card.
-    auto others_in_pack = pack_hashes;
-    others_in_pack[i].reset();
-    int best_k = 0, best_distance = -1;
-    std::uint64_t best_hash = 0;
-    for (int k = 0; k < kLayoutTries && best_distance < kLayoutTarget; ++k) {
-      const std::uint64_t h = picture_hash(question_with_art(first, card_in(k).art));
-      const int d = std::min(nearest(h, hashes), nearest(h, others_in_pack));
-      if (d > best_distance) best_k = k, best_distance = d, best_hash = h;
-    }
-    const Card& card = cards[i].emplace(card_in(best_k));
-    pics[i] = make_logo(sources, c, l, w.emblems[i], &card);
-    hashes[i] = best_hash;
-    for (const std::string& m : card.missing) {
-      w.warnings.push_back(c.pic + " level " + std::to_string(l.number) + ": " + m);
-    }
-    if (best_distance < kMinHashDistance) {
-      w.warnings.push_back(c.pic + " level " + std::to_string(l.number) +
-                           ": no card layout is far enough from the others (" +
-                           std::to_string(best_distance) + " bits)");
-    }
-  }
-
-  // A maker's answer picture alone goes into the pack with the game's question picture, which
-  // never shows the name.
-  for (std::size_t i = 0; pack && i < n; ++i) {
-    const Level& l = w.levels[i];
-    if (pack_pics[i] || l.name.empty() ||
-        override_file(pack->overrides_dir, c.pic, l.number, false).empty())
-      continue;
-    pack_pics[i] = make_logo(*pack, c, l, w.emblems[i], cards[i] ? &*cards[i] : nullptr);
-  }
-
-  // The review sheet shows what a player with the pack sees; the report says both.
-  nlohmann::json report = nlohmann::json::array();
-  for (std::size_t i = 0; i < n; ++i) {
-    const Level& l = w.levels[i];
-    const LogoPictures& shown = pack_pics[i] ? *pack_pics[i] : *pics[i];
-    w.contact[i] = {l.number, l.name, (pack_pics[i] ? "pack " : "") + shown.source,
-                    contact_thumbnail(shown.question), contact_thumbnail(shown.answer)};
-    nlohmann::json entry = {{"level", l.number},
-                            {"name", l.name},
-                            {"source", pics[i]->source},
-                            {"question_text", pics[i]->question_text}};
-    if (pack_pics[i]) {
-      entry["pack_source"] = pack_pics[i]->source;
-      entry["pack_question_text"] = pack_pics[i]->question_text;
-    }
-    report.push_back(std::move(entry));
-  }
-  w.report = std::move(report);
-  w.pictures = std::move(pics);
-  w.in_pack.resize(n);
-  for (std::size_t i = 0; i < n; ++i) w.in_pack[i] = pack_pics[i].has_value();
-  w.pack_pictures = std::move(pack_pics);
 }
 
 // A sheet of pictures, and its thumbnails at the level grid's size beside it.
@@ -467,6 +393,147 @@ void write_category_sheet(CategoryWork& w, int sheet, const std::string& out,
     write_sheet_with_thumbnails(pack_out + pack_sheet_name(c, false, sheet), pa, pack_names);
   }
   for (std::size_t i = first; i < last; ++i) w.pack_pictures[i].reset();
+}
+
+// Every picture of a category, and its review entries and report. The pack's marks and ready
+// pictures, and the game's emblems, come first; then each card, in level order, takes the first
+// layout whose question picture is at least kLayoutTarget from every picture made so far, the
+// pack's included, or the one that comes furthest.
+void make_category(CategoryWork& w, const LogoSources& sources, const LogoSources* pack,
+                   const CardArt& card_art, const std::string& out, const std::string& pack_out,
+                   const std::string& contact) {
+  const Category& c = *w.category;
+  const std::string base = fs::path(c.file).stem().string();
+  const std::size_t n = w.levels.size();
+  auto& pics = w.pictures;
+  auto& pack_pics = w.pack_pictures;
+  pics.assign(n, std::nullopt);
+  pack_pics.assign(n, std::nullopt);
+  w.in_pack.assign(n, false);
+  std::vector<std::optional<std::uint64_t>> hashes(n), pack_hashes(n);
+  std::vector<std::optional<Card>> cards(n);
+  std::vector<bool> card_level(n);
+  for (std::size_t i = 0; pack && i < n; ++i) {
+    const Level& l = w.levels[i];
+    if (l.name.empty() || !has_fixed_picture(*pack, c, l)) continue;
+    pack_pics[i] = make_logo(*pack, c, l, w.emblems[i]);
+    pack_hashes[i] = picture_hash(pack_pics[i]->question);
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    const Level& l = w.levels[i];
+    card_level[i] = w.facts[i] && !l.name.empty();
+    if (card_level[i]) continue;
+    pics[i] = make_logo(sources, c, l, w.emblems[i]);
+    hashes[i] = picture_hash(pics[i]->question);
+  }
+  const auto place_card = [&](std::size_t i) {
+    const Level& l = w.levels[i];
+    const int start = int(name_hash(l.name) % kCardLayouts);
+    // The name's mask is the same whatever the layout: it is set once, and each layout's card
+    // is tried in its place.
+    const auto card_in = [&](int k) {
+      return make_card(l.name, *w.facts[i], base, start + k * kLayoutStride, card_art,
+                       sources.fonts);
+    };
+    const LogoPictures first = make_logo(sources, c, l, w.emblems[i], nullptr);
+    int best_k = 0, best_distance = -1;
+    std::uint64_t best_hash = 0;
+    const auto hash_of = [&](int k) {
+      return picture_hash(question_with_art(first, card_in(k).art));
+    };
+    // The first layout that comes far enough, else the furthest (the first of equals): the
+    // same choice as trying them one by one.
+    const auto enough = [&](int k) {
+      return best_distance >= kLayoutTarget ||
+             (k >= kLayoutTries && best_distance >= kMinHashDistance);
+    };
+    for (int k = 0; k < kMostTries && !enough(k);) {
+      const int batch = k == 0 ? 1 : std::min(kTriesAtOnce, kMostTries - k);
+      std::vector<std::future<std::uint64_t>> made;
+      for (int j = 1; j < batch; ++j)
+        made.push_back(std::async(std::launch::async, hash_of, k + j));
+      std::vector<std::uint64_t> h{hash_of(k)};
+      for (auto& f : made) h.push_back(f.get());
+      for (int j = 0; j < batch && best_distance < kLayoutTarget; ++j) {
+        const int d = std::min(nearest(h[std::size_t(j)], hashes),
+                               nearest(h[std::size_t(j)], pack_hashes, i));
+        if (d > best_distance) best_k = k + j, best_distance = d, best_hash = h[std::size_t(j)];
+      }
+      k += batch;
+    }
+    const Card& card = cards[i].emplace(card_in(best_k));
+    pics[i] = make_logo(sources, c, l, w.emblems[i], &card);
+    hashes[i] = best_hash;
+    for (const std::string& m : card.missing) {
+      w.warnings.push_back(c.pic + " level " + std::to_string(l.number) + ": " + m);
+    }
+    if (best_distance < kMinHashDistance) {
+      w.warnings.push_back(c.pic + " level " + std::to_string(l.number) +
+                           ": no card layout is far enough from the others (" +
+                           std::to_string(best_distance) + " bits)");
+    }
+  };
+
+  // Once every level of a sheet is made: its review entries, and the sheet written on a thread
+  // of its own while the next fills. A few sheets wait at most, so that the memory held is a few
+  // sheets' however large the category.
+  std::vector<nlohmann::json> entries(n);
+  std::deque<std::future<void>> writing;
+  const auto finish_sheet = [&](int sheet) {
+    const std::size_t from = std::size_t(sheet - 1) * kPicturesPerSheet;
+    const std::size_t to = std::min(n, from + kPicturesPerSheet);
+    for (std::size_t i = from; i < to; ++i) {
+      const Level& l = w.levels[i];
+      // A maker's answer picture alone goes into the pack with the game's question picture,
+      // which never shows the name.
+      if (pack && !pack_pics[i] && !l.name.empty() &&
+          !override_file(pack->overrides_dir, c.pic, l.number, false).empty())
+        pack_pics[i] = make_logo(*pack, c, l, w.emblems[i], cards[i] ? &*cards[i] : nullptr);
+      // The review sheet shows what a player with the pack sees; the report says both.
+      const LogoPictures& shown = pack_pics[i] ? *pack_pics[i] : *pics[i];
+      w.contact[i] = {l.number, l.name, (pack_pics[i] ? "pack " : "") + shown.source,
+                      contact_thumbnail(shown.question), contact_thumbnail(shown.answer)};
+      nlohmann::json entry = {{"level", l.number},
+                              {"name", l.name},
+                              {"source", pics[i]->source},
+                              {"question_text", pics[i]->question_text}};
+      if (pack_pics[i]) {
+        entry["pack_source"] = pack_pics[i]->source;
+        entry["pack_question_text"] = pack_pics[i]->question_text;
+      }
+      entries[i] = std::move(entry);
+      w.in_pack[i] = pack_pics[i].has_value();
+    }
+    writing.push_back(std::async(std::launch::async, [&w, sheet, &out, &pack_out] {
+      write_category_sheet(w, sheet, out, pack_out);
+    }));
+    // The review sheet a page of kContactPageSheets sheets at a time, its small copies let go.
+    const int page = (sheet - 1) / kContactPageSheets + 1;
+    if (sheet % kContactPageSheets == 0 || to == n) {
+      const std::size_t page_from = std::size_t(page - 1) * kContactPageSheets * kPicturesPerSheet;
+      std::vector<ContactEntry> shown(std::make_move_iterator(w.contact.begin() + page_from),
+                                      std::make_move_iterator(w.contact.begin() + to));
+      for (std::size_t i = page_from; i < to; ++i) w.contact[i] = {};
+      write_contact_sheet(contact_page(contact, c.pic, page), contact_title(c.pic, page), shown,
+                          sources.fonts);
+    }
+    while (writing.size() > kSheetsWriting) {
+      writing.front().get();
+      writing.pop_front();
+    }
+  };
+
+  for (std::size_t i = 0; i < n; ++i) {
+    if (card_level[i]) place_card(i);
+    if ((i + 1) % kPicturesPerSheet == 0 || i + 1 == n)
+      finish_sheet(int(i) / kPicturesPerSheet + 1);
+  }
+  while (!writing.empty()) {
+    writing.front().get();
+    writing.pop_front();
+  }
+  w.report = nlohmann::json::array();
+  for (nlohmann::json& e : entries) w.report.push_back(std::move(e));
 }
 
 // The pack's description, every level it covers with its pictures' sheets and frames, in
@@ -567,8 +634,8 @@ int main(int argc, char** argv) {
   const std::string out = opt.out + "/";
   Jobs jobs;
 
-  // Logo sheets: one job per category, which picks every card's layout in level order and keeps
-  // small copies of its pictures for review.
+  // Logo sheets: one job per category, which picks every card's layout in level order, writes
+  // each sheet as it fills and keeps small copies of its pictures for review.
   std::vector<CategoryWork> work;
   const bool everything = opt.category.empty();
   for (const Category& c : categories()) {
@@ -596,9 +663,11 @@ int main(int argc, char** argv) {
   }
   if (work.empty()) usage("no category has the picture name " + opt.category);
   const LogoSources* pack = with_pack ? &pack_sources : nullptr;
+  const std::string pack_out = with_pack ? opt.pack_out + "/" : "";
   for (CategoryWork& w : work) {
-    jobs.add(w.category->pic,
-             [&w, &sources, pack, &card_art] { make_category(w, sources, pack, card_art); });
+    jobs.add(w.category->pic, [&w, &sources, pack, &card_art, &out, &pack_out, &opt] {
+      make_category(w, sources, pack, card_art, out, pack_out, opt.contact);
+    });
   }
 
   // Icon sheets.
@@ -606,20 +675,11 @@ int main(int argc, char** argv) {
 
   std::vector<std::string> errors = jobs.run(threads);
 
-  // The sheets and review sheets, once every picture is made.
+  // What every question picture shows, for the checks: where it comes from, the text on it (the
+  // sheets and review sheets are written as they fill).
   if (errors.empty()) {
-    for (CategoryWork& w : work) {
-      for (int sheet = 1; sheet <= sheet_count(w.category->levels); ++sheet) {
-        const std::string pack_out = with_pack ? opt.pack_out + "/" : "";
-        jobs.add(w.category->pic + " sheet " + std::to_string(sheet),
-                 [&w, sheet, &out, pack_out] { write_category_sheet(w, sheet, out, pack_out); });
-      }
-    }
     for (const CategoryWork& w : work) {
-      jobs.add("contact " + w.category->pic, [&w, &opt, &fonts] {
-        write_contact_sheet(opt.contact + "/" + w.category->pic + ".png", w.category->pic,
-                            w.contact, *fonts);
-        // What every question picture shows, for the checks: where it comes from, the text on it.
+      jobs.add("contact " + w.category->pic, [&w, &opt] {
         write_text(opt.contact + "/" + w.category->pic + ".json", w.report.dump(1) + "\n");
       });
     }
