@@ -80,7 +80,8 @@ void BM_DataInstalled(benchmark::State& state) {
   state.counters["data_MB"] = megabytes(total);
   state.counters["sheets_MB"] = megabytes(sheets);
   state.counters["sheets_as_png_MB"] = megabytes(as_png);
-  state.counters["ratio"] = as_png > 0 ? static_cast<double>(sheets) / static_cast<double>(as_png) : 0;
+  state.counters["ratio"] =
+      as_png > 0 ? static_cast<double>(sheets) / static_cast<double>(as_png) : 0;
   state.counters["pack_MB"] = megabytes(pack);
 }
 BENCHMARK(BM_DataInstalled)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -218,4 +218,45 @@ quit
 }
 BENCHMARK(BM_PlayingPeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// Peak memory of a game that plays the 30 levels of the cars set 1, one after the other,
+// against its limit: the floor program's (SDL, canvas, the menu's sheets) with the pictures a
+// set shows, 30 questions and 30 answers at 256 x 256 and their thumbnails on the level grid.
+// Goal: 1.3 times the limit at most.
+void BM_PlayingSetPeakMemory(benchmark::State& state) {
+  std::string text =
+      "frames 60\ntap PlayTheGame\nframes 40\ntap Open_Game_But_1\nframes 40\n"
+      "tap LvlSel_But_1\nframes 40\ntap Lvl_But_1\nframes 40\n";
+  for (int level = 2; level <= game::kLevelsPerSet; ++level) text += "key Right\nframes 30\n";
+  const std::string script = temp_path("set.txt");
+  std::ofstream(script) << text << "quit\n";
+  const std::string store = temp_path("set.sqlite3");
+  const std::string peak_file = bench_support::request_peak_memory_report();
+  const auto peak_of = [&](std::vector<std::string> args) {
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1.0;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1.0;
+    return bench_support::reported_peak_memory_mb(peak_file);
+  };
+  double game = 0, floor = 0;
+  for (auto _ : state) {
+    std::filesystem::remove(store);
+    game = peak_of({LOGOQUIZ_BINARY, "--headless", "--script", script, "--store", store});
+    floor = peak_of({LOGOQUIZ_FLOOR_BINARY, "--headless", "--data", LOGOQUIZ_DATA_DIR});
+    if (game < 0 || floor < 0) state.SkipWithError("a program failed");
+  }
+  constexpr double kPicture = 256.0 * 256 * 4, kThumbnail = 128.0 * 128 * 4;
+  const double limit = floor + game::kLevelsPerSet * (2 * kPicture + kThumbnail) / (1 << 20);
+  state.counters["game_peak_rss_MB"] = game;
+  state.counters["limit_MB"] = limit;
+  state.counters["ratio"] = limit > 0 ? game / limit : 0;
+  std::filesystem::remove(store);
+  std::filesystem::remove(script);
+}
+BENCHMARK(BM_PlayingSetPeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 }  // namespace

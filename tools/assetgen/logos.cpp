@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <semaphore>
 #include <stdexcept>
 
 #include "phash.h"
@@ -256,7 +257,10 @@ LogoPictures make_logo(const LogoSources& src, const Category& category, const L
 
 namespace {
 int g_sheet_effort = 9;
-}
+// Sheets encoded at once: the encoder holds several times a sheet's pixels while it works, so
+// memory stays that of a few sheets however many categories fill theirs side by side.
+std::counting_semaphore<64> g_encoders(4);
+}  // namespace
 
 void set_sheet_effort(int effort) {
   g_sheet_effort = effort;
@@ -274,7 +278,14 @@ void write_sheet(const std::string& base_path, const std::vector<const Image*>& 
     draw_over(sheet, *pictures[std::size_t(i)], x, y);
     frames.push_back({{"name", names[std::size_t(i)]}, {"rect", {x, y, cell, cell}}});
   }
-  save_webp(sheet, base_path + ".webp", g_sheet_effort);
+  g_encoders.acquire();
+  try {
+    save_webp(sheet, base_path + ".webp", g_sheet_effort);
+  } catch (...) {
+    g_encoders.release();
+    throw;
+  }
+  g_encoders.release();
   std::ofstream out(base_path + ".json", std::ios::binary | std::ios::trunc);
   out << nlohmann::json{{"frames", frames}}.dump(1) << '\n';
   if (!out) throw std::runtime_error("cannot write " + base_path + ".json");

@@ -309,7 +309,7 @@ struct CategoryWork {
 // takes the first layout that is apart at all, and past kMostTries the furthest, so that a card
 // costs the same however many cards came before it; after the first, the tries are made a batch at
 // a time on threads of their own.
-constexpr int kLayoutTries = 64;  // then one that is apart enough will do, up to kMostTries
+constexpr int kLayoutTries = 24;  // then one that is apart enough will do, up to kMostTries
 constexpr int kMostTries = 128;
 constexpr int kTriesAtOnce = 8;
 // Sheets of a category written side by side while its next sheet fills.
@@ -503,6 +503,7 @@ void make_category(CategoryWork& w, const LogoSources& sources, const LogoSource
       }
       entries[i] = std::move(entry);
       w.in_pack[i] = pack_pics[i].has_value();
+      cards[i].reset();
     }
     writing.push_back(std::async(std::launch::async, [&w, sheet, &out, &pack_out] {
       write_category_sheet(w, sheet, out, pack_out);
