@@ -135,6 +135,13 @@ class Assetgen : public ::testing::Test {
   fs::path dir;
 };
 
+// The fixture's trucks as the pack reader checks their names.
+const std::vector<game::PackCategory>& fixture_trucks() {
+  static const std::vector<game::PackCategory> trucks = {
+      {"Trucks", 24, {"RINGCO", "OWNLOGO", "HALF OWN", "PLAIN", "CARDCO", "TRUCK 19", "OLDCO"}}};
+  return trucks;
+}
+
 nlohmann::json report(const fs::path& path) {
   std::ifstream in(path);
   return nlohmann::json::parse(in, nullptr, false);
@@ -228,6 +235,93 @@ TEST_F(Assetgen, MakersPicturesAndMarksLandInThePackCardsInTheGame) {
   EXPECT_EQ(count_near(picture(own[0]), {0x12, 0x34, 0x56, 255}, 0), 0);
 
   EXPECT_TRUE(fs::exists(dir / "a/contact/Trucks.png"));
+}
+
+// The pill under a question picture tells nothing of the name: RINGCO (six letters), HALF OWN
+// (two words), PLAIN (five), TRUCK 19 (a word and a number) and a placeholder's "LEVEL 12" all
+// get the same pixels below the art, on the game's pictures and on the pack's mark.
+TEST_F(Assetgen, TheNamePillIsTheSameForEveryName) {
+  ASSERT_EQ(run("a"), 0) << read(dir / "a/log.txt");
+  Loader loader((dir / "a/data").string());
+  const auto own = loader.sheet("TrucksLogoQstn1");
+  ASSERT_EQ(own.size(), 24u);
+  std::vector<std::string> problems;
+  const game::Packs pack = game::Packs::Read(
+      {(dir / "a/data/packs").string()}, fixture_trucks(), problems);
+  const auto packed =
+      pack.LoadSheet(loader.resources(), "Trucks", game::Packs::Kind::kQuestion, 1, false);
+  ASSERT_EQ(packed.size(), 24u);
+  // Below the art's box, which ends at row 168.
+  auto band = [](const assets_test::Picture& p) {
+    std::vector<std::uint8_t> out;
+    for (int y = 170; y < p.h; ++y) {
+      for (int x = 0; x < p.w; ++x) {
+        const Pixel& c = p.at(x, y);
+        out.insert(out.end(), {c.r, c.g, c.b, c.a});
+      }
+    }
+    return out;
+  };
+  const auto first = band(picture(own[0]));
+  EXPECT_GT(count_near(picture(own[0]), {224, 228, 235, 255}, 2), 2000);
+  struct Case {
+    const char* what;
+    assets_test::Picture picture;
+  };
+  const Case cases[] = {
+      {"HALF OWN", picture(own[2])},      {"PLAIN", picture(own[3])},
+      {"TRUCK 19", picture(own[5])},      {"LEVEL 12", picture(own[11])},
+      {"RINGCO's mark", picture(packed[0])}, {"HALF OWN, the pack's", picture(packed[2])},
+  };
+  for (const Case& c : cases) EXPECT_TRUE(band(c.picture) == first) << c.what;
+}
+
+// The letters that a mark sets are covered with a plain patch of what lies around them, with
+// no "?" or any other mark on it: letters under the symbol (the arch's square) are cleared to
+// the ground, letters cut out of the symbol (a hole in a disc) are filled in the mark's colour.
+TEST_F(Assetgen, LettersInAMarkAreCoveredWithWhatSurroundsThem) {
+  struct Case {
+    const char* what;
+    const char* path;
+    const char* box;
+    bool filled;  // in the mark's colour, else cleared
+  };
+  const Case cases[] = {
+      {"letters under the symbol", "M2 12a10 10 0 0120 0v10h-20z", "[2, 14, 20, 8]", false},
+      {"letters cut out of it", "M2 12a10 10 0 1 0 20 0a10 10 0 1 0-20 0zM8 10v4h8v-4z",
+       "[7, 9, 10, 6]", true},
+  };
+  const Pixel ink{0x12, 0x34, 0x56, 255};
+  for (const Case& c : cases) {
+    write(dir / "pack/marks/simple-icons-subset.json",
+          std::string(R"({"package": "simple-icons", "version": "0", "license": "CC0-1.0",
+            "icons": [{"slug": "ringco", "title": "Ringco", "hex": "123456", "path": ")") +
+              c.path + R"(", "source": "https://example.org", "license": "CC0-1.0", "mask": [)" +
+              c.box + "]}]}");
+    ASSERT_EQ(run(c.what), 0) << read(dir / c.what / "log.txt");
+    Loader loader((dir / c.what / "data").string());
+    std::vector<std::string> problems;
+    const game::Packs pack = game::Packs::Read(
+        {(dir / c.what / "data/packs").string()}, fixture_trucks(), problems);
+    const auto q =
+        pack.LoadSheet(loader.resources(), "Trucks", game::Packs::Kind::kQuestion, 1, false);
+    const auto a =
+        pack.LoadSheet(loader.resources(), "Trucks", game::Packs::Kind::kAnswer, 1, false);
+    ASSERT_FALSE(q.empty()) << c.what;
+    const auto question = picture(q[0]), answer = picture(a[0]);
+    // Above the name, the question differs from the answer only by the patch, all of one kind.
+    int changed = 0, other = 0;
+    for (int y = 0; y < 168; ++y) {
+      for (int x = 0; x < question.w; ++x) {
+        const Pixel &p = question.at(x, y), &was = answer.at(x, y);
+        if (p == was) continue;
+        ++changed;
+        other += c.filled ? !(p == ink) : p.a != 0;
+      }
+    }
+    EXPECT_GT(changed, 500) << c.what;
+    EXPECT_EQ(other, 0) << c.what;
+  }
 }
 
 // Without a pack the tool writes none, and no picture of the game is a mark or a maker's own.

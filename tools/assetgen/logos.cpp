@@ -1,5 +1,5 @@
-// Logo pictures: a mark or emblem above the brand's name (answer), or above a masked bar
-// (question); the sheets that hold them in level order; review sheets for the team.
+// Logo pictures: a mark or emblem above the brand's name (answer), or above the pill that
+// hides it (question); the sheets that hold them in level order; review sheets for the team.
 #include "logos.h"
 
 #include <algorithm>
@@ -90,17 +90,66 @@ Image mark_picture(const Mark& mark, std::vector<Box>& name_boxes) {
   return out;
 }
 
-// A bar that hides letters, with question marks on it: round-ended under the picture, with
-// small corners over a mark, whose letters fill their boxes to the corners.
-void draw_mask(Image& img, Box b, const Fonts& fonts, bool round_ends) {
-  const double r = round_ends ? std::min(b.w, b.h) / 2.0 : std::min(b.w, b.h) * 0.15;
-  draw_over(img, render_svg(rounded_rect_svg(b.w, b.h, r, kMaskFill), b.w, b.h), b.x, b.y);
-  const int glyph_px = int(b.h * 0.6 / 0.72);
-  if (glyph_px < 9) return;
-  const int marks = std::clamp(int(std::lround(b.w / 46.0)), 1, 5);
-  const Image q = fonts.line("?", glyph_px, kMaskGlyph, true);
-  for (int k = 0; k < marks; ++k) {
-    place_centred(img, q, b.x + b.w * (k + 0.5) / marks, b.y + b.h / 2.0);
+// The pill that stands for the name under every question picture: one size and three "?" for
+// every level, so that it tells nothing of the name's length or of how many words it has.
+constexpr Box kNamePill{62, kNameBox.y + kNameBox.h / 2 - 20, 132, 40};
+constexpr int kNamePillMarks = 3;
+
+void draw_name_pill(Image& img, const Fonts& fonts) {
+  const Box& b = kNamePill;
+  draw_over(img, render_svg(rounded_rect_svg(b.w, b.h, b.h / 2.0, kMaskFill), b.w, b.h), b.x, b.y);
+  const Image q = fonts.line("?", int(b.h * 0.6 / 0.72), kMaskGlyph, true);
+  for (int k = 0; k < kNamePillMarks; ++k) {
+    place_centred(img, q, b.x + b.w * (k + 0.5) / kNamePillMarks, b.y + b.h / 2.0);
+  }
+}
+
+// Paints over the letters that a mark sets in box `b` of `img` in what lies around them: the
+// mark's own colour where the letters sit inside its shape (a ring, a bar, a badge), or clears
+// them where they stand on the open ground beside it. The patch is plain, so that its size
+// and shape are all it tells.
+void cover_letters(Image& img, Box b, const std::vector<Rgba>& inks) {
+  const int x0 = std::max(0, b.x), y0 = std::max(0, b.y);
+  const int x1 = std::min(img.w, b.x + b.w), y1 = std::min(img.h, b.y + b.h);
+  if (x1 <= x0 || y1 <= y0) return;
+  // What the box's rim, two pixels outside it, is mostly: open ground or one of the inks.
+  std::vector<int> votes(inks.size() + 1, 0);
+  auto vote = [&](int x, int y) {
+    if (x < 0 || y < 0 || x >= img.w || y >= img.h) {
+      ++votes[0];
+      return;
+    }
+    const std::uint8_t* p = img.at(x, y);
+    if (p[3] < 128) {
+      ++votes[0];
+      return;
+    }
+    std::size_t best = 0;
+    int best_d = 1 << 30;
+    for (std::size_t i = 0; i < inks.size(); ++i) {
+      const int d = std::abs(p[0] - inks[i].r) + std::abs(p[1] - inks[i].g) +
+                    std::abs(p[2] - inks[i].b);
+      if (d < best_d) best_d = d, best = i;
+    }
+    ++votes[best + 1];
+  };
+  for (int ring = 1; ring <= 2; ++ring) {
+    for (int x = b.x - ring; x < b.x + b.w + ring; ++x) {
+      vote(x, b.y - ring), vote(x, b.y + b.h - 1 + ring);
+    }
+    for (int y = b.y; y < b.y + b.h; ++y) vote(b.x - ring, y), vote(b.x + b.w - 1 + ring, y);
+  }
+  const std::size_t pick = std::size_t(std::max_element(votes.begin(), votes.end()) - votes.begin());
+  if (pick == 0) {
+    for (int y = y0; y < y1; ++y) std::fill(img.at(x0, y), img.at(x1, y), std::uint8_t(0));
+    return;
+  }
+  const Rgba c = inks[pick - 1];
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x) {
+      std::uint8_t* p = img.at(x, y);
+      p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = 255;
+    }
   }
 }
 
@@ -128,14 +177,13 @@ Image picture_from_file(const std::string& path) {
   return fitted(load_picture(path, kCell, kCell), kCell, kCell);
 }
 
-// The lower part of both pictures: the name in type, or bars that hide it.
+// The lower part of both pictures: the name in type on the answer, the pill on the question.
 void draw_name(Image& answer, Image& question, const std::string& name, Rgba colour,
                const Fonts& fonts) {
   const FittedText fit =
       fit_text(fonts, name, kNameBox.w, kNameBox.h, kNameMaxPx, kNameMinPx, true);
-  std::vector<Box> lines;
   std::vector<int> baselines;
-  const Image text = render_fitted(fonts, fit, colour, true, &lines, &baselines);
+  const Image text = render_fitted(fonts, fit, colour, true, nullptr, &baselines);
   const int cap = std::max(8, int(std::lround(fit.px * 0.72)));
   // The capitals are centred, from the first line's cap line to the last line's baseline, so
   // that accents and descenders ("CITROËN", "JEEP") do not shift a name off the middle.
@@ -144,16 +192,7 @@ void draw_name(Image& answer, Image& question, const std::string& name, Rgba col
   const int y = kNameBox.y + (kNameBox.h - caps_h) / 2 - (baselines.front() - cap);
   draw_over(answer, text, x, y);
 
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const Box& b = lines[i];
-    const int pad = std::max(5, cap / 3);
-    const int bw = std::max(b.w + 2 * pad, 72);
-    const int bh = cap + 2 * pad;
-    const int bx = x + b.x + b.w / 2 - bw / 2;
-    // Bars sit on the cap line so that a line with accents is masked the same as one without.
-    const int by = y + baselines[i] - cap - pad;
-    draw_mask(question, {bx, by, bw, bh}, fonts, true);
-  }
+  draw_name_pill(question, fonts);
 }
 
 }  // namespace
@@ -217,11 +256,14 @@ LogoPictures make_logo(const LogoSources& src, const Category& category, const L
   const Mark* mark =
       level.name.empty() ? nullptr : src.marks.for_level(category.pic, level.number, level.name);
   std::vector<Box> name_in_mark;
+  std::vector<Rgba> mark_inks;
   if (mark) {
     art = mark_picture(*mark, name_in_mark);
     const Rgba c = parse_hex(mark->hex);
     name_colour = contrast(c, kWhite) >= 4.5 ? c : kInk;
     source = "mark:" + mark->slug;
+    // The mark's colour, and the dark badge that a light mark sits on.
+    mark_inks = {c, kInk};
   } else if (level.name.empty()) {
     art = emblem_picture(placeholder_emblem(), src.fonts, true, out.question_text);
     source = "placeholder";
@@ -239,7 +281,7 @@ LogoPictures make_logo(const LogoSources& src, const Category& category, const L
   draw_over(answer, art, kMarkBox.x, kMarkBox.y);
   Image question = answer;
   for (const Box& b : name_in_mark) {
-    draw_mask(question, {kMarkBox.x + b.x, kMarkBox.y + b.y, b.w, b.h}, src.fonts, false);
+    cover_letters(question, {kMarkBox.x + b.x, kMarkBox.y + b.y, b.w, b.h}, mark_inks);
   }
   const std::string shown =
       level.name.empty() ? "LEVEL " + std::to_string(level.number) : level.name;
