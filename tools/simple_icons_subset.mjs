@@ -141,6 +141,9 @@ const LETTERS = {
   ram: [[0, 19.5, 24, 4.5]],
   volvo: [[2.5, 10.0, 19.0, 3.8]],
 };
+// Marks whose letters are covered with a bar in the mark's colour, whatever lies around them:
+// Nissan's name sits in the gap of its ring, where its older badges had a bar.
+const COVER_FILL = new Set(['nissan']);
 // Margin around the letters' outlines, in icon units: covers their soft edges once drawn.
 const LETTER_MARGIN = 0.25;
 
@@ -252,6 +255,7 @@ async function main() {
           const {mask, letters} = letterBoxes(svgpath, icon.slug, [out.path], LETTERS[icon.slug],
               24, LETTER_MARGIN);
           Object.assign(out, {mask, letters: letters.join('')});
+          if (COVER_FILL.has(icon.slug)) out.cover = 'fill';
         }
         return out;
       });

@@ -3,6 +3,7 @@
 #include "logos.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -104,11 +105,58 @@ void draw_name_pill(Image& img, const Fonts& fonts) {
   }
 }
 
+// Clears box `b` of `img` but for the strokes that run through it, in at one side and out at
+// another (a thin ring whose corner the box takes): letters, which the box holds whole, go.
+void clear_letters(Image& img, Box b) {
+  auto inked = [&](int x, int y) {
+    return x >= 0 && y >= 0 && x < img.w && y < img.h && img.at(x, y)[3] >= 32;
+  };
+  std::vector<int> part(std::size_t(b.w) * b.h, -1);
+  std::vector<bool> keep;
+  std::vector<std::pair<int, int>> stack, pixels;
+  for (int sy = 0; sy < b.h; ++sy) {
+    for (int sx = 0; sx < b.w; ++sx) {
+      if (part[std::size_t(sy) * b.w + sx] >= 0 || !inked(b.x + sx, b.y + sy)) continue;
+      const int id = int(keep.size());
+      unsigned sides = 0;  // the sides of the box at which the stroke meets ink outside it
+      pixels.clear();
+      stack.assign(1, {sx, sy});
+      part[std::size_t(sy) * b.w + sx] = id;
+      while (!stack.empty()) {
+        const auto [x, y] = stack.back();
+        stack.pop_back();
+        pixels.push_back({x, y});
+        if (x == 0 && inked(b.x - 1, b.y + y)) sides |= 1;
+        if (x == b.w - 1 && inked(b.x + b.w, b.y + y)) sides |= 2;
+        if (y == 0 && inked(b.x + x, b.y - 1)) sides |= 4;
+        if (y == b.h - 1 && inked(b.x + x, b.y + b.h)) sides |= 8;
+        for (const auto& [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+          const int nx = x + dx, ny = y + dy;
+          if (nx < 0 || ny < 0 || nx >= b.w || ny >= b.h) continue;
+          int& p = part[std::size_t(ny) * b.w + nx];
+          if (p >= 0 || !inked(b.x + nx, b.y + ny)) continue;
+          p = id;
+          stack.push_back({nx, ny});
+        }
+      }
+      // A stroke that crosses the box, and takes little of it: a letter never does both.
+      keep.push_back(std::popcount(sides) >= 2 && pixels.size() * 5 < std::size_t(b.w) * b.h);
+    }
+  }
+  for (int y = 0; y < b.h; ++y) {
+    for (int x = 0; x < b.w; ++x) {
+      const int p = part[std::size_t(y) * b.w + x];
+      if (p < 0 || !keep[std::size_t(p)]) std::fill_n(img.at(b.x + x, b.y + y), 4, std::uint8_t(0));
+    }
+  }
+}
+
 // Paints over the letters that a mark sets in box `b` of `img` in what lies around them: the
 // mark's own colour where the letters sit inside its shape (a ring, a bar, a badge), or clears
 // them where they stand on the open ground beside it. The patch is plain, so that its size
 // and shape are all it tells.
-void cover_letters(Image& img, Box b, const std::vector<Rgba>& inks) {
+// With `fill`, the first ink paints the box whatever lies around it.
+void cover_letters(Image& img, Box b, const std::vector<Rgba>& inks, bool fill) {
   const int x0 = std::max(0, b.x), y0 = std::max(0, b.y);
   const int x1 = std::min(img.w, b.x + b.w), y1 = std::min(img.h, b.y + b.h);
   if (x1 <= x0 || y1 <= y0) return;
@@ -139,9 +187,10 @@ void cover_letters(Image& img, Box b, const std::vector<Rgba>& inks) {
     }
     for (int y = b.y; y < b.y + b.h; ++y) vote(b.x - ring, y), vote(b.x + b.w - 1 + ring, y);
   }
-  const std::size_t pick = std::size_t(std::max_element(votes.begin(), votes.end()) - votes.begin());
+  const std::size_t pick =
+      fill ? 1 : std::size_t(std::max_element(votes.begin(), votes.end()) - votes.begin());
   if (pick == 0) {
-    for (int y = y0; y < y1; ++y) std::fill(img.at(x0, y), img.at(x1, y), std::uint8_t(0));
+    clear_letters(img, {x0, y0, x1 - x0, y1 - y0});
     return;
   }
   const Rgba c = inks[pick - 1];
@@ -281,7 +330,8 @@ LogoPictures make_logo(const LogoSources& src, const Category& category, const L
   draw_over(answer, art, kMarkBox.x, kMarkBox.y);
   Image question = answer;
   for (const Box& b : name_in_mark) {
-    cover_letters(question, {kMarkBox.x + b.x, kMarkBox.y + b.y, b.w, b.h}, mark_inks);
+    cover_letters(question, {kMarkBox.x + b.x, kMarkBox.y + b.y, b.w, b.h}, mark_inks,
+                  mark->cover_fill);
   }
   const std::string shown =
       level.name.empty() ? "LEVEL " + std::to_string(level.number) : level.name;

@@ -56,6 +56,7 @@ void Marks::load(const std::string& subset_json, const std::string& matches_json
             {b[0].get<double>(), b[1].get<double>(), b[2].get<double>(), b[3].get<double>()});
       }
     }
+    m.cover_fill = str(icon, "cover") == "fill";
     const bool drawn = m.path.empty() != m.body.empty();
     if (!m.slug.empty() && drawn && m.hex.size() == 6) marks_[m.slug] = m;
   }

@@ -23,6 +23,8 @@ struct Mark {
     double x = 0, y = 0, w = 0, h = 0;
   };
   std::vector<Box24> mask;
+  // The boxes are painted in the mark's colour whatever lies around them (else in what does).
+  bool cover_fill = false;
 };
 
 class Marks {
