@@ -246,8 +246,8 @@ TEST_F(Assetgen, TheNamePillIsTheSameForEveryName) {
   const auto own = loader.sheet("TrucksLogoQstn1");
   ASSERT_EQ(own.size(), 24u);
   std::vector<std::string> problems;
-  const game::Packs pack = game::Packs::Read(
-      {(dir / "a/data/packs").string()}, fixture_trucks(), problems);
+  const game::Packs pack =
+      game::Packs::Read({(dir / "a/data/packs").string()}, fixture_trucks(), problems);
   const auto packed =
       pack.LoadSheet(loader.resources(), "Trucks", game::Packs::Kind::kQuestion, 1, false);
   ASSERT_EQ(packed.size(), 24u);
@@ -269,8 +269,8 @@ TEST_F(Assetgen, TheNamePillIsTheSameForEveryName) {
     assets_test::Picture picture;
   };
   const Case cases[] = {
-      {"HALF OWN", picture(own[2])},      {"PLAIN", picture(own[3])},
-      {"TRUCK 19", picture(own[5])},      {"LEVEL 12", picture(own[11])},
+      {"HALF OWN", picture(own[2])},         {"PLAIN", picture(own[3])},
+      {"TRUCK 19", picture(own[5])},         {"LEVEL 12", picture(own[11])},
       {"RINGCO's mark", picture(packed[0])}, {"HALF OWN, the pack's", picture(packed[2])},
   };
   for (const Case& c : cases) EXPECT_TRUE(band(c.picture) == first) << c.what;
@@ -288,7 +288,7 @@ TEST_F(Assetgen, LettersInAMarkAreCoveredWithWhatSurroundsThem) {
   };
   const Case cases[] = {
       {"letters under the symbol", "M2 12a10 10 0 0120 0v10h-20z", "[2, 14, 20, 8]", false},
-      {"letters cut out of it", "M2 12a10 10 0 1 0 20 0a10 10 0 1 0-20 0zM8 10v4h8v-4z",
+      {"letters cut out of it", "M2 12a10 10 0 1 0 20 0a10 10 0 1 0-20 0zM8 10h8v4H8z",
        "[7, 9, 10, 6]", true},
   };
   const Pixel ink{0x12, 0x34, 0x56, 255};
@@ -301,8 +301,8 @@ TEST_F(Assetgen, LettersInAMarkAreCoveredWithWhatSurroundsThem) {
     ASSERT_EQ(run(c.what), 0) << read(dir / c.what / "log.txt");
     Loader loader((dir / c.what / "data").string());
     std::vector<std::string> problems;
-    const game::Packs pack = game::Packs::Read(
-        {(dir / c.what / "data/packs").string()}, fixture_trucks(), problems);
+    const game::Packs pack =
+        game::Packs::Read({(dir / c.what / "data/packs").string()}, fixture_trucks(), problems);
     const auto q =
         pack.LoadSheet(loader.resources(), "Trucks", game::Packs::Kind::kQuestion, 1, false);
     const auto a =
@@ -322,6 +322,42 @@ TEST_F(Assetgen, LettersInAMarkAreCoveredWithWhatSurroundsThem) {
     EXPECT_GT(changed, 500) << c.what;
     EXPECT_EQ(other, 0) << c.what;
   }
+}
+
+// A stroke that runs through a letters' box stays: a thin ring whose edge the box takes looks
+// on the question as it does in the same mark drawn without the letters.
+TEST_F(Assetgen, StrokesThroughALettersBoxStay) {
+  const std::string ring =
+      "M2 12a10 10 0 1 0 20 0a10 10 0 1 0-20 0zM3 12a9 9 0 1 1 18 0a9 9 0 1 1-18 0z";
+  auto pictures = [&](const std::string& out, const std::string& path, const std::string& mask) {
+    write(dir / "pack/marks/simple-icons-subset.json",
+          R"({"package": "simple-icons", "version": "0", "license": "CC0-1.0",
+            "icons": [{"slug": "ringco", "title": "Ringco", "hex": "123456", "path": ")" +
+              path + R"(", "source": "https://example.org", "license": "CC0-1.0")" + mask + "}]}");
+    EXPECT_EQ(run(out), 0) << read(dir / out / "log.txt");
+    Loader loader((dir / out / "data").string());
+    std::vector<std::string> problems;
+    const game::Packs pack =
+        game::Packs::Read({(dir / out / "data/packs").string()}, fixture_trucks(), problems);
+    const auto q =
+        pack.LoadSheet(loader.resources(), "Trucks", game::Packs::Kind::kQuestion, 1, false);
+    const auto a =
+        pack.LoadSheet(loader.resources(), "Trucks", game::Packs::Kind::kAnswer, 1, false);
+    return std::pair{picture(q.at(0)), picture(a.at(0))};
+  };
+  // A square of "letters" inside the ring, in a box whose corner takes a piece of the ring.
+  const auto [question, answer] =
+      pictures("letters", ring + "M6 7h2v2H6z", R"(, "mask": [[4, 5, 5, 5]])");
+  const auto bare = pictures("bare", ring, "").second;
+  int hidden = 0, off = 0;
+  for (int y = 0; y < 168; ++y) {
+    for (int x = 0; x < question.w; ++x) {
+      hidden += !(question.at(x, y) == answer.at(x, y));
+      off += std::abs(question.at(x, y).a - bare.at(x, y).a) > 40;
+    }
+  }
+  EXPECT_GT(hidden, 100);  // the square is gone
+  EXPECT_LT(off, 20);      // and the ring is whole, but for a few soft edge pixels
 }
 
 // Without a pack the tool writes none, and no picture of the game is a mark or a maker's own.

@@ -175,8 +175,8 @@ void cover_letters(Image& img, Box b, const std::vector<Rgba>& inks, bool fill) 
     std::size_t best = 0;
     int best_d = 1 << 30;
     for (std::size_t i = 0; i < inks.size(); ++i) {
-      const int d = std::abs(p[0] - inks[i].r) + std::abs(p[1] - inks[i].g) +
-                    std::abs(p[2] - inks[i].b);
+      const int d =
+          std::abs(p[0] - inks[i].r) + std::abs(p[1] - inks[i].g) + std::abs(p[2] - inks[i].b);
       if (d < best_d) best_d = d, best = i;
     }
     ++votes[best + 1];
