@@ -425,9 +425,13 @@ const Object* App::laid_out(const Object& o) {
 // colours, the focus, the components' state and, by their share, the scroll places.
 void App::follow_window_shape() {
   if (!scene_ || layout_file_.empty()) return;
+  // Looked into only when the window's size or the scene changed.
+  renderer_->fit_window();
+  const WindowCheck now{renderer_->width(), renderer_->height(), scene_.get()};
+  if (now == window_checked_) return;
+  window_checked_ = now;
   auto layouts = layouts_of(scene_->name());
   if (layouts.size() < 2) return;
-  renderer_->fit_window();
   const SceneLayout want = layouts[layout_for_window(layouts)];
   if (want.file == layout_file_) return;
   const Object* from = layout_tree(layout_file_);
@@ -512,6 +516,7 @@ bool App::load_scene_now(std::string_view name) {
   scene_ = std::make_unique<Scene>(std::string(name), std::move(layout.root));
   layout_trees_.clear();
   layout_file_ = file;
+  window_checked_ = {};
   bands_ = layout.bands.empty() ? nullptr : scene_->find_any(layout.bands);
   if (canvas_ != chosen.canvas) {
     canvas_ = chosen.canvas;

@@ -232,6 +232,12 @@ class App {
   std::set<std::string> broken_layouts_;                            // told once, not taken
   Object* bands_ = nullptr;  // its colour fills the window beside the canvas
   long layout_changes_ = 0;
+  struct WindowCheck {
+    int width = 0, height = 0;
+    const Scene* scene = nullptr;
+    bool operator==(const WindowCheck&) const = default;
+  };
+  WindowCheck window_checked_;  // the window's size and the scene when last followed
   bool full_redraw_ = false;
   // A layout being read ahead and its file (after the registry, which it reads).
   std::string ahead_name_;
