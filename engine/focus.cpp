@@ -133,6 +133,9 @@ void App::handle_focus() {
   if (input_.pointer_used() || typing) {
     ui_->focus_shown = false;
     ui_->keys_mode = false;
+    // Hidden by typing, the focus moves on from where it stood at the next move; hidden by the
+    // pointer, the next key first shows where it is.
+    ui_->hidden_by_typing = typing && !input_.pointer_used();
   }
   // A focus whose screen or prompt has gone is forgotten: the next one starts afresh.
   if (ui_->focus && (!ui_->focus->shown_in_tree() || !in_focus_ring(*ui_->focus))) {
@@ -169,6 +172,9 @@ void App::handle_focus() {
     std::vector<Object*> ring = focus_ring();
     if (ring.empty()) continue;
     auto at = std::find(ring.begin(), ring.end(), ui_->focus);
+    const bool moves_on = ui_->hidden_by_typing && at != ring.end() && a.action != Action::Confirm;
+    ui_->hidden_by_typing = false;
+    if (moves_on) ui_->focus_shown = true;
     if (!ui_->focus_shown || at == ring.end()) {
       // No focus shown: a move shows it where it stands on this screen, else on the screen's
       // first control, without moving it; Confirm presses that control at once.

@@ -30,8 +30,9 @@ struct UiState {
   // The player moves over the controls with keys or a controller (not the pointer, not typing
   // letters): a new screen or prompt then shows its focus at once, on its first control.
   bool keys_mode = false;
-  bool focus_placed = false;    // the focus stands where a new screen put it, not moved since
-  Object* highlight = nullptr;  // the focus highlight, the root's last child
+  bool focus_placed = false;      // the focus stands where a new screen put it, not moved since
+  bool hidden_by_typing = false;  // the focus was hidden by a letter typed, not by the pointer
+  Object* highlight = nullptr;    // the focus highlight, the root's last child
   Color highlight_outer{20, 30, 60, 255}, highlight_inner{255, 255, 255, 255};
 };
 

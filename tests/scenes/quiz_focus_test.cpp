@@ -227,6 +227,12 @@ TEST_F(QuizFocusTest, OnTheQuizScreenTheArrowsStepOrMoveAndLettersType) {
   key("Backspace");
   EXPECT_EQ(slots(), "");
   EXPECT_FALSE(app_->focus_shown()) << "typing hides the focus";
+  const std::string kept = focused();
+  key("Tab");  // and the next move goes on from where it stood
+  EXPECT_TRUE(app_->focus_shown());
+  EXPECT_NE(focused(), kept);
+  key("Backspace");
+  EXPECT_FALSE(app_->focus_shown());
   key("Right");
   settle();
   EXPECT_EQ(quiz().SelLogoGmLvl, 4);
