@@ -87,6 +87,8 @@ const NOT_USED = {
   'Cars/ROVER': ['arcticons:rover', 'Rover, the dog-walking app, not the car maker'],
   'Cars/BRISTOL': ['arcticons:bristol', 'another Bristol, not the car maker'],
   'Aerospace/BRISTOL': ['arcticons:bristol', 'another Bristol, not the aircraft maker'],
+  'Aerospace/ROLLS-ROYCE': ['arcticons:rolls-royce',
+    'the RR monogram of an app, not the aero-engine group\'s own logo'],
   'Cars/GEO': ['arcticons:geo', 'an app called Geo, not the car marque'],
   'Cars/SATURN': ['arcticons:saturn', 'a ringed planet of an app, not the car maker\'s badge'],
   'Cars/PROTON': ['arcticons:proton', 'Proton, the e-mail company, not the car maker'],

@@ -51,6 +51,8 @@ const REJECTED = {
   'Motorcycles/honda': 'the car maker\'s H; the motorcycles carry Honda\'s wing, from Iconify',
   'Motorcycles/peugeot': 'the car maker\'s shield; Peugeot Motocycles is another company',
   'Motorcycles/norton': 'Norton, the antivirus software, not the motorcycle maker',
+  'Trucks/renault': 'the car maker\'s 2021 lozenge; Renault Trucks, of the Volvo Group, is another company',
+  'Aerospace/rollsroyce': 'the RR of Rolls-Royce Motor Cars, the car maker; the aero-engine group is another company',
   'AutoSuppliers/delphi': 'Delphi, the programming tool, not the automotive supplier',
   'Tractors/jcb': 'JCB, the Japanese card company, not the machinery maker',
   'Tractors/lamborghini': 'the car maker\'s bull; the tractor maker has its own mark',
