@@ -41,8 +41,19 @@ geometry() {
 }
 
 start
-xprop -id "$w" WM_NORMAL_HINTS | grep -q "program specified minimum size: 360 by 576" ||
-  fail "no minimum size for the window manager: $(xprop -id "$w" WM_NORMAL_HINTS)"
+# The window may be made anew while the game sets up its drawing: the hint is asked of the
+# window that stays, given a few seconds on a busy machine.
+hinted=
+for _ in $(seq 50); do
+  w=$(xdotool search --onlyvisible --name "Logo Quiz" | tail -1)
+  if [ -n "$w" ] && xprop -id "$w" WM_NORMAL_HINTS 2>/dev/null |
+    grep -q "program specified minimum size: 360 by 576"; then
+    hinted=1
+    break
+  fi
+  sleep 0.1
+done
+[ -n "$hinted" ] || fail "no minimum size for the window manager: $(xprop -id "$w" WM_NORMAL_HINTS)"
 xdotool windowsize "$w" 500 800 windowmove "$w" 100 50
 finish
 
