@@ -376,6 +376,10 @@ Mix_Chunk* decode_sound(std::string_view bytes, std::string* error) {
     return nullptr;
   };
   if (bytes.size() > kMaxSoundFileBytes) return fail("it is larger than a sound file may be");
+  // WAV and Ogg only, which end where their data ends: the mixer would take other formats to
+  // its music decoders, and a tracker module that loops decodes until memory runs out.
+  if (bytes.substr(0, 4) != "OggS" && bytes.substr(0, 4) != "RIFF" && bytes.substr(0, 4) != "WAVE")
+    return fail("it is not a WAV or Ogg sound");
   if (std::string why = wav_problem(bytes); !why.empty()) return fail(why);
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   if (!rw) return fail(SDL_GetError());

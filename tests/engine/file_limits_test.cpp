@@ -180,7 +180,11 @@ TEST_F(FileLimitsTest, ASoundTooLargeIsSilentWithItsReason) {
   write(dir_ / "Sounds" / "Big.wav", wav(2'000'000'000u, ""));
   extend(dir_ / "Sounds" / "Big.wav", 2'000'000'044u);
   write(dir_ / "Sounds" / "Tap.wav", wav(4 * 441, std::string(4 * 441, '\0')));
+  // Not a WAV: the mixer would hand it to its music decoders, where a looping module never ends.
   write(dir_ / "Sounds" / "Noise.wav", std::string(200, 'x'));
+  std::string unknown = wav(4 * 441, std::string(4 * 441, '\0'));
+  unknown[20] = '\x99';  // a format the mixer does not know
+  write(dir_ / "Sounds" / "Unknown.wav", unknown);
   // A few bytes claiming 4 GB of sound, which the mixer would first ask memory for.
   write(dir_ / "Sounds" / "Claims.wav", wav(0xFFFF0000u, std::string(100, '\x80')));
   write(dir_ / "Sounds" / "NoRiff.wav", wav(0xFFFF0000u, std::string(100, '\x80')).substr(8));
@@ -194,7 +198,8 @@ TEST_F(FileLimitsTest, ASoundTooLargeIsSilentWithItsReason) {
     } cases[] = {
         {"Sounds/Tap", nullptr},
         {"Sounds/Big", "it holds 1.9 GB, more than the 16 MB a file of its kind may hold"},
-        {"Sounds/Noise", "it cannot be decoded"},
+        {"Sounds/Noise", "it is not a WAV or Ogg sound"},
+        {"Sounds/Unknown", "it cannot be decoded"},
         {"Sounds/Claims", "it is cut short or damaged: a part of it runs past its end"},
         {"Sounds/NoRiff", "it is not a whole WAV: its header is missing or damaged"},
     };
