@@ -21,6 +21,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <atomic>
@@ -577,6 +578,12 @@ void write_pack(const Options& opt, const std::vector<CategoryWork>& work) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+  // Pictures get mappings of their own, given back when freed, and the many threads that make
+  // the cards share a few heaps: otherwise each thread's heap keeps what it once held.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+  mallopt(M_ARENA_MAX, 4);
+#endif
   const Options opt = parse(argc, argv);
   set_sheet_effort(opt.sheet_effort);
   if ((IMG_Init(IMG_INIT_PNG | IMG_INIT_WEBP) & IMG_INIT_PNG) == 0) {
