@@ -195,7 +195,14 @@ void cover_letters(Image& img, Box b, const std::vector<Rgba>& inks, bool fill) 
   }
   const Rgba c = inks[pick - 1];
   for (int y = y0; y < y1; ++y) {
-    for (int x = x0; x < x1; ++x) {
+    // Where the shape's edge runs through the box (a diamond's, an oval's), the fill stops at
+    // it: each row is painted from its first inked pixel to its last, so no corner sticks out.
+    int from = x0, to = x1;
+    if (!fill) {
+      while (from < x1 && img.at(from, y)[3] < 128) ++from;
+      while (to > from && img.at(to - 1, y)[3] < 128) --to;
+    }
+    for (int x = from; x < to; ++x) {
       std::uint8_t* p = img.at(x, y);
       p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = 255;
     }
