@@ -116,9 +116,10 @@ void C::Disply_GameTypSel_Scroll_View_Panel() {
     engine::set_sprite(scene().find("Open_Game_But_Logo" + Num(i)),
                        SpriteOf(LogoGmTypIcons_sprites, cat.LogoIconsSpriteNum - 1));
   }
-  engine::set_text(
-      scene().find("TopRibbName_GameTypSel_Panel"),
-      std::string(cat.OvrAllLogoGmName) + " (" + Num(total_solved) + "/" + Num(total_levels) + ")");
+  // The header names the screen, as every screen's does: the game's name would not fit the
+  // ribbon at the headers' size.
+  engine::set_text(scene().find("TopRibbName_GameTypSel_Panel"),
+                   "Categories (" + Num(total_solved) + "/" + Num(total_levels) + ")");
 
   Panel_Target_Pos = PanelTarget();
   app().start_routine(SlidePanels(Panel_Target_Pos, TimeBtwScrnSlide));

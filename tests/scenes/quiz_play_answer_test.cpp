@@ -49,7 +49,7 @@ TEST_F(QuizAnswerTest, RightNameMarksTheLevelEverywhere) {
   app_->inject_key("Escape");
   settle();
   EXPECT_EQ(text("GmTypNumOfLogosCompl_Txt_1"), "1/220");
-  EXPECT_EQ(text("TopRibbName_GameTypSel_Panel"), "Logo Quiz: Motors & Machines (1/862)");
+  EXPECT_EQ(text("TopRibbName_GameTypSel_Panel"), "Categories (1/862)");
 }
 
 // The ribbon says which level of the set is open, on the question and the answer alike; the

@@ -19,7 +19,7 @@ TEST_F(QuizGridsTest, CategoryGridListsTwelveCategoriesAndTheirTotals) {
   Quiz& q = quiz();
   EXPECT_EQ(q.PrsntPanelName, "GamesTypSelPanel");
   EXPECT_FLOAT_EQ(q.Display_Panels->position.x, -800);
-  EXPECT_EQ(text("TopRibbName_GameTypSel_Panel"), "Logo Quiz: Motors & Machines (0/862)");
+  EXPECT_EQ(text("TopRibbName_GameTypSel_Panel"), "Categories (0/862)");
   // 12 x 245 = 2940 units: the content is shifted down by 900 and the buttons up by 900.
   EXPECT_EQ(q.GameTypSel_Scroll_View_Container->size, (engine::Vec2{800, 2940}));
   EXPECT_FLOAT_EQ(q.GameTypSel_Scroll_View_Container->position.y, -900);
@@ -249,7 +249,7 @@ TEST_F(QuizGridsBadStoreTest, CountsOnlyLevelBitsOfRealSets) {
   settle();
   EXPECT_EQ(text("GmTypNumOfLogosCompl_Txt_1"), "29/220");
   EXPECT_EQ(text("GmTypNumOfLogosCompl_Txt_11"), "0/30");
-  EXPECT_EQ(text("TopRibbName_GameTypSel_Panel"), "Logo Quiz: Motors & Machines (29/862)");
+  EXPECT_EQ(text("TopRibbName_GameTypSel_Panel"), "Categories (29/862)");
   quiz().Disply_LvlSel_Scroll_View_Panel(kCars);
   settle();
   EXPECT_EQ(text("NumOfLogosCompl_Txt_1"), "0/30");
