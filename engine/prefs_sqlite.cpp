@@ -432,7 +432,11 @@ class Writer {
 
   void run() {
     using Clock = std::chrono::steady_clock;
-    std::optional<Clock::time_point> locked_since, quit_by;
+    // When the store was first found locked (locked_since is then set), and when quitting stops
+    // waiting for it.
+    bool locked = false;
+    Clock::time_point locked_since{};
+    std::optional<Clock::time_point> quit_by;
     std::unique_lock lock(mutex_);
     for (;;) {
       changed_.wait(lock, [&] { return stop_ || (!pending_.empty() && !stalled_); });
@@ -448,7 +452,7 @@ class Writer {
         in_flight_.clear();
         problem_.clear();
         warned_ = false;
-        locked_since.reset();
+        locked = false;
         done_.notify_all();
         continue;
       }
@@ -458,7 +462,10 @@ class Writer {
       for (Write& w : later) Combine(pending_, std::move(w));
       const auto now = Clock::now();
       if (IsBusyCode(rc)) {
-        if (!locked_since) locked_since = now;
+        if (!locked) {
+          locked = true;
+          locked_since = now;
+        }
         if (quit_by && now >= *quit_by) {
           warn(std::to_string(pending_.size()) + " change" + (pending_.size() == 1 ? "" : "s") +
                " to the preference store " + path_ +
@@ -470,7 +477,7 @@ class Writer {
                ", to save the last changes");
           warned_quitting_ = true;
         }
-        if (!quit_by && !warned_locked_ && now - *locked_since >= kLockedWarning) {
+        if (!quit_by && !warned_locked_ && now - locked_since >= kLockedWarning) {
           warn("the preference store " + path_ +
                " is locked by another program; changes are saved once it lets go");
           warned_locked_ = true;
