@@ -157,7 +157,12 @@ class LogosGm_AllGmsScn_Scrpt {
   // green or grey under a white knob.
   engine::Color ClrQstnButtons{243, 244, 246, 255};
   engine::Color ClrPreFilledButtons{134, 239, 172, 255};
-  engine::Color ClrWrngAnsButtons{252, 165, 165, 255};
+  engine::Color ClrWrngAnsButtons{252, 165, 165, 255};  // set by the colour theme
+  // A wrong name's slots are light red, but light amber on the red theme, where light red is
+  // lighter than the ground but of its hue, and a wrong name would not read at a glance.
+  static constexpr engine::Color kWrongSlots{252, 165, 165, 255};
+  static constexpr engine::Color kWrongSlotsOnRed{253, 230, 138, 255};
+  static constexpr int kRedTheme = 4;
   engine::Color ClrCorrctAnsButtons{134, 239, 172, 255};
   engine::Color GreenClrForSlider{0, 128, 0, 255};
   engine::Color GreyClrForSlider{107, 114, 128, 255};

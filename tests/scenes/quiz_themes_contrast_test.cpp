@@ -327,3 +327,55 @@ TEST_F(QuizContrastTest, TheFocusRingStandsOutOnEveryGroundInEveryTheme) {
 }
 
 }  // namespace
+
+namespace {
+
+// A colour's hue in degrees, 0 to 360.
+double Hue(engine::Color c) {
+  const double r = c.r / 255.0, g = c.g / 255.0, b = c.b / 255.0;
+  const double hi = std::max({r, g, b}), lo = std::min({r, g, b}), span = hi - lo;
+  if (span == 0) return 0;
+  double h = hi == r ? std::fmod((g - b) / span, 6.0) : hi == g ? (b - r) / span + 2 : (r - g) / span + 4;
+  h *= 60;
+  return h < 0 ? h + 360 : h;
+}
+
+double HueApart(engine::Color a, engine::Color b) {
+  const double d = std::fabs(Hue(a) - Hue(b));
+  return std::min(d, 360 - d);
+}
+
+TEST(Contrast, HueApartGoesRoundTheWheel) {
+  EXPECT_NEAR(Hue({255, 0, 0, 255}), 0, 1e-9);
+  EXPECT_NEAR(Hue({0, 0, 255, 255}), 240, 1e-9);
+  EXPECT_NEAR(HueApart({255, 0, 20, 255}, {255, 20, 0, 255}), 9.4, 0.1);  // across 0
+}
+
+// A wrong name's slots differ from the screen's ground in hue, not only in lightness: a light
+// slot of the ground's own hue reads as a tint of it, and the wrong state is missed.
+TEST_F(QuizContrastTest, WrongSlotsStandApartFromTheGroundInHueInEveryTheme) {
+  std::string alike;
+  for (int theme = 1; theme <= 7; ++theme) {
+    quiz().Disply_Settings_Panel();
+    settle();
+    quiz().Assign_ColorTheme(theme);
+    settle();
+    open_level(kCars, 1, 3);
+    type("AAA");
+    settle();
+    const engine::Color ground = engine::color_of(find("MainScreen_Panel"));
+    const engine::Color slot = engine::color_of(quiz().BrndNameLetsBkgndGmObj[1]);
+    ASSERT_NE(slot, quiz().ClrQstnButtons) << "theme " << theme << ": the name is not shown wrong";
+    // A grey ground has no hue to be confused with.
+    const bool grey = std::max({ground.r, ground.g, ground.b}) -
+                          std::min({ground.r, ground.g, ground.b}) < 40;
+    if (!grey && HueApart(slot, ground) < 20)
+      alike += "theme " + std::to_string(theme) + ": " + Hex(slot) + " on " + Hex(ground) + "\n";
+    EXPECT_GE(Contrast(slot, ground), 3.0) << "theme " << theme;
+    quiz().Go_Back();
+    settle();
+  }
+  EXPECT_EQ(alike, "");
+}
+
+}  // namespace
