@@ -28,6 +28,19 @@ void C::Disply_SupportUs_Panel() {
   app().start_routine(SlidePanels(Panel_Target_Pos, TimeBtwScrnSlide));
 }
 
+// A description written as a list, "• one, • two", with each item on a line of its own.
+static std::string ListOnLines(std::string_view text) {
+  static constexpr std::string_view kBetween = ", \u2022 ";
+  std::string lines;
+  for (std::size_t start = 0;;) {
+    const std::size_t end = text.find(kBetween, start);
+    lines += text.substr(start, end - start);
+    if (end == std::string_view::npos) return lines;
+    lines += "\n\u2022 ";
+    start = end + kBetween.size();
+  }
+}
+
 void C::Disply_OtherGames_Panel() {
   PrsntPanelName = panel_name::kOtherGames;
   Play_Tap_Sound();
@@ -50,7 +63,7 @@ void C::Disply_OtherGames_Panel() {
     engine::set_text(scene().find("Other_Game_Title_Text_" + k),
                      cat->Gm_LogosGm_OtherGamesTitleTxt);
     engine::set_text(scene().find("Other_Game_Description_Text_" + k),
-                     cat->Gm_LogosGm_OtherGamesDscrptnTxt);
+                     ListOnLines(cat->Gm_LogosGm_OtherGamesDscrptnTxt));
     std::size_t icon = static_cast<std::size_t>(cat->OthrGmsLogoIconsSpriteNum - 1);
     if (LogoSprite_RefRenderer && icon < OtherGamesIcons_sprites.size()) {
       *LogoSprite_RefRenderer = OtherGamesIcons_sprites[icon];

@@ -71,13 +71,16 @@ TEST_P(QuizOtherGamesTest, ListFitsItsGames) {
     engine::Object* entry = q.OtherGmButtonsGmObj[i];
     EXPECT_EQ(entry->shown(), i <= c.games);
     if (i > c.games) continue;
-    EXPECT_EQ(entry->position, (engine::Vec3{0, 750.0f - 385.0f * static_cast<float>(i), 0}));
+    EXPECT_EQ(entry->position, (engine::Vec3{0, 735.0f - 385.0f * static_cast<float>(i), 0}));
     q.LogosGm_Common_Scrpt->Read_OtherGames_Data(i);
     std::string k = std::to_string(i);
     EXPECT_EQ(text_of(obj("Other_Game_Title_Text_" + k)),
               q.LogosGm_Common_Scrpt->Gm_LogosGm_OtherGamesTitleTxt);
-    EXPECT_EQ(text_of(obj("Other_Game_Description_Text_" + k)),
-              q.LogosGm_Common_Scrpt->Gm_LogosGm_OtherGamesDscrptnTxt);
+    // A list's items are shown a line each.
+    std::string description(q.LogosGm_Common_Scrpt->Gm_LogosGm_OtherGamesDscrptnTxt);
+    for (std::size_t at; (at = description.find(", \u2022 ")) != std::string::npos;)
+      description.replace(at, 2, "\n");
+    EXPECT_EQ(text_of(obj("Other_Game_Description_Text_" + k)), description);
     const engine::Sprite& icon = obj("Other_Game_Logo_" + k)->image->sprite;
     const engine::Sprite& want =
         q.OtherGamesIcons_sprites.at(q.LogosGm_Common_Scrpt->OthrGmsLogoIconsSpriteNum - 1);
@@ -89,8 +92,8 @@ TEST_P(QuizOtherGamesTest, ListFitsItsGames) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, QuizOtherGamesTest,
-                         ::testing::Values(OtherGamesCase{6, 2340, 600}, OtherGamesCase{2, 1140, 0},
-                                           OtherGamesCase{3, 1170, 15}, OtherGamesCase{0, 1140, 0}),
+                         ::testing::Values(OtherGamesCase{6, 2340, 615}, OtherGamesCase{2, 1110, 0},
+                                           OtherGamesCase{3, 1170, 30}, OtherGamesCase{0, 1110, 0}),
                          [](const auto& param_info) {
                            return std::to_string(param_info.param.games) + "games";
                          });

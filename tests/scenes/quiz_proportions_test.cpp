@@ -1,10 +1,12 @@
 // Proportions the screens share, in both layouts: every screen's header is drawn at one size,
-// and a prompt keeps the same margin on every side.
+// a prompt keeps the same margin on every side, and a list keeps its margins.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/render.h"
 #include "tests/scenes/quiz_play_fixture.h"
@@ -110,6 +112,42 @@ TEST_P(QuizProportionsTest, FeedbackPromptKeepsOneMarginAllRound) {
     // And it stands apart from the button above it.
     EXPECT_GE(pressed.bottom - not_now.top, side / 2) << button;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// More Games: a description written as a list shows each item on a line of its own, never
+// wrapped inside one, and the list ends above the screen's bottom edge by the margin the cards
+// keep from its sides.
+TEST_P(QuizProportionsTest, MoreGamesShowsAnItemALineAndKeepsItsMargin) {
+  Quiz& q = quiz();
+  q.Disply_OtherGames_Panel();
+  settle();
+  const int games = q.LogosGm_Common_Scrpt->Num_of_OtherLogoGms;
+  ASSERT_GT(games, 0);
+  int lists = 0;
+  for (int i = 1; i <= games; ++i) {
+    engine::Object* text = find("Other_Game_Description_Text_" + std::to_string(i));
+    ASSERT_NE(text, nullptr);
+    const std::string& shown = text->label->text;
+    if (shown.find("\u2022") == std::string::npos) continue;
+    ++lists;
+    std::size_t items = 0;
+    for (std::size_t at = shown.find("\u2022"); at != std::string::npos; at = shown.find("\u2022", at + 1))
+      ++items;
+    const std::vector<std::string> lines = app_->text_lines(*text);
+    EXPECT_EQ(lines.size(), items) << "game " << i << ": an item runs on or wraps";
+    for (const std::string& line : lines)
+      EXPECT_EQ(line.rfind("\u2022 ", 0), 0u) << "game " << i << ": \"" << line << "\"";
+  }
+  EXPECT_GT(lists, 0) << "no description is a list";
+  const Box view = box("OtherGames_Scroll_View_Panel");
+  const Box card = box("Other_Game_But_1");
+  const float screen_bottom = -app_->canvas().y / 2;
+  const float side = std::min(card.left + app_->canvas().x / 2, app_->canvas().x / 2 - card.right);
+  EXPECT_GE(view.bottom - screen_bottom, side - 0.5f);
 }
 
 }  // namespace
