@@ -19,6 +19,7 @@
 
 #include "bench/bench_app.h"
 #include "bench/peak_memory.h"
+#include "bench/spawn.h"
 #include "catalogue/constants.h"
 #include "engine/app.h"
 #include "scenes/game.h"
@@ -50,31 +51,14 @@ double process_cpu_ms() {
 // or -1. Its peak memory, when it reports one, lands in `peak_mb`.
 double ms_to_marker(std::vector<std::string> args, const std::string& marker, double& peak_mb) {
   const std::string peak_file = bench_support::request_peak_memory_report();
-  int out[2];
-  if (pipe(out) != 0) return -1;
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_adddup2(&fa, out[1], 1);
-  posix_spawn_file_actions_addclose(&fa, out[0]);
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  const auto t0 = Clock::now();
-  pid_t pid = 0;
-  const bool started = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ) == 0;
-  posix_spawn_file_actions_destroy(&fa);
-  close(out[1]);
   double ms = -1;
-  FILE* f = fdopen(out[0], "r");
-  char line[256];
-  while (started && f && std::fgets(line, sizeof line, f))
+  const auto t0 = Clock::now();
+  const bool ok = bench_support::run_reading_lines(args, nullptr, false, [&](const char* line) {
     if (ms < 0 && std::string(line).find(marker) != std::string::npos)
       ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-  if (f) std::fclose(f);
-  int status = 0;
-  if (started) waitpid(pid, &status, 0);
+  });
   peak_mb = bench_support::reported_peak_memory_mb(peak_file);
-  if (!started || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+  if (!ok) return -1;
   return ms;
 }
 

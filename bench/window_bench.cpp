@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "bench/bench_app.h"
+#include "bench/spawn.h"
 
 extern char** environ;
 
@@ -80,37 +81,18 @@ double window_percent(const std::string& display, const std::string& before, dou
   std::ofstream(path) << before << "run " << seconds << "\nquit\n";
   std::vector<std::string> args{LOGOQUIZ_BINARY, "--size", "800x1280", "--script", path,
                                 "--store",       store};
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
   std::vector<std::string> env_text{"DISPLAY=" + display, "LOGOQUIZ_REPORT_RUN_CPU=1"};
   for (char** e = environ; *e; ++e)
     if (std::string_view(*e).rfind("DISPLAY=", 0) != 0) env_text.emplace_back(*e);
   std::vector<char*> envp;
   for (auto& e : env_text) envp.push_back(e.data());
   envp.push_back(nullptr);
-  int out[2];
-  if (pipe(out) != 0) return -1;
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_adddup2(&fa, out[1], 1);
-  posix_spawn_file_actions_addclose(&fa, out[0]);
-  posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  const bool started = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), envp.data()) == 0;
-  posix_spawn_file_actions_destroy(&fa);
-  close(out[1]);
   double cpu = -1;
-  if (FILE* f = fdopen(out[0], "r")) {
-    char line[256];
-    while (std::fgets(line, sizeof line, f)) std::sscanf(line, "run cpu %lf", &cpu);
-    std::fclose(f);
-  }
-  int status = 0;
-  if (started) waitpid(pid, &status, 0);
+  const bool ok = bench_support::run_reading_lines(
+      args, envp.data(), true, [&](const char* line) { std::sscanf(line, "run cpu %lf", &cpu); });
   std::filesystem::remove(path);
   std::filesystem::remove(store);
-  if (!started || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || cpu < 0) return -1;
+  if (!ok || cpu < 0) return -1;
   return cpu / seconds * 100;
 }
 
