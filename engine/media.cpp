@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <webp/decode.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -174,10 +175,14 @@ std::string picture_size_problem(const PictureSize& s) {
   return {};
 }
 
-SDL_Surface* decode_picture(std::string_view bytes, std::string* error) {
-  auto fail = [&](std::string why) -> SDL_Surface* {
+namespace {
+
+// The checks every picture passes before it is decoded: a PNG or WebP, within the limits,
+// whole. Its size, or nothing with the reason in *error.
+std::optional<PictureSize> checked_picture(std::string_view bytes, std::string* error) {
+  auto fail = [&](std::string why) -> std::optional<PictureSize> {
     if (error) *error = std::move(why);
-    return nullptr;
+    return std::nullopt;
   };
   const std::optional<PictureSize> size = picture_size(bytes);
   if (!size) return fail("it is not a PNG or WebP picture");
@@ -185,6 +190,92 @@ SDL_Surface* decode_picture(std::string_view bytes, std::string* error) {
   if (std::string why = picture_size_problem(*size); !why.empty()) return fail(why);
   if (std::string_view(size->type) == "PNG" && !png_chunks_whole(bytes))
     return fail("it is cut short or damaged: a part of it runs past its end");
+  return size;
+}
+
+// Four bytes a pixel with alpha: a surface decoded so is kept as it is, any other converted
+// (and freed).
+SDL_Surface* with_alpha(SDL_Surface* raw, std::string* error) {
+  if (SDL_ISPIXELFORMAT_ALPHA(raw->format->format) == SDL_TRUE && raw->format->BytesPerPixel == 4)
+    return raw;
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(raw);
+  if (!s && error) *error = SDL_GetError();
+  return s;
+}
+
+// A copy of a rectangle of a surface, in its pixel format.
+SDL_Surface* cut_surface(const SDL_Surface* from, int x, int y, int w, int h, std::string* error) {
+  SDL_Surface* out =
+      SDL_CreateRGBSurfaceWithFormat(0, w, h, from->format->BitsPerPixel, from->format->format);
+  if (!out) {
+    if (error) *error = SDL_GetError();
+    return nullptr;
+  }
+  const int bpp = from->format->BytesPerPixel;
+  for (int row = 0; row < h; ++row)
+    std::memcpy(static_cast<std::uint8_t*>(out->pixels) + std::ptrdiff_t{row} * out->pitch,
+                static_cast<const std::uint8_t*>(from->pixels) +
+                    std::ptrdiff_t{y + row} * from->pitch + std::ptrdiff_t{x} * bpp,
+                static_cast<std::size_t>(w) * static_cast<std::size_t>(bpp));
+  return out;
+}
+
+// A rectangle of a WebP decoded alone, in the format SDL_image decodes the whole picture to:
+// RGBA bytes with alpha, RGB without.
+SDL_Surface* decode_webp_region(std::string_view bytes, const PictureSize& size, int x, int y,
+                                int w, int h, std::string* error) {
+  auto fail = [&](std::string why) -> SDL_Surface* {
+    if (error) *error = std::move(why);
+    return nullptr;
+  };
+  WebPDecoderConfig config;
+  if (!WebPInitDecoderConfig(&config)) return fail("the WebP decoder cannot start");
+  const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+  if (WebPGetFeatures(data, bytes.size(), &config.input) != VP8_STATUS_OK)
+    return fail("it cannot be decoded: its WebP header is damaged");
+  if (config.input.width != size.width || config.input.height != size.height)
+    return fail("its pixels are not the size its header gives");
+  if (config.input.has_animation) return fail("it cannot be decoded: it is an animation");
+  const bool alpha = config.input.has_alpha != 0;
+  // The decoder starts a crop on an even pixel: the part from there is decoded, then cut.
+  const int x0 = x & ~1, y0 = y & ~1;
+  config.options.use_cropping = 1;
+  config.options.crop_left = x0;
+  config.options.crop_top = y0;
+  config.options.crop_width = w + (x - x0);
+  config.options.crop_height = h + (y - y0);
+  SDL_Surface* part = SDL_CreateRGBSurfaceWithFormat(
+      0, config.options.crop_width, config.options.crop_height, alpha ? 32 : 24,
+      alpha ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24);
+  if (!part) return fail(SDL_GetError());
+  config.output.colorspace = alpha ? MODE_RGBA : MODE_RGB;
+  config.output.is_external_memory = 1;
+  config.output.u.RGBA.rgba = static_cast<std::uint8_t*>(part->pixels);
+  config.output.u.RGBA.stride = part->pitch;
+  config.output.u.RGBA.size =
+      static_cast<std::size_t>(part->pitch) * static_cast<std::size_t>(part->h);
+  const VP8StatusCode status = WebPDecode(data, bytes.size(), &config);
+  WebPFreeDecBuffer(&config.output);
+  if (status != VP8_STATUS_OK) {
+    SDL_FreeSurface(part);
+    return fail("it cannot be decoded: its WebP data is damaged or cut short");
+  }
+  if (x0 == x && y0 == y) return part;
+  SDL_Surface* cut = cut_surface(part, x - x0, y - y0, w, h, error);
+  SDL_FreeSurface(part);
+  return cut;
+}
+
+}  // namespace
+
+SDL_Surface* decode_picture(std::string_view bytes, std::string* error) {
+  auto fail = [&](std::string why) -> SDL_Surface* {
+    if (error) *error = std::move(why);
+    return nullptr;
+  };
+  const std::optional<PictureSize> size = checked_picture(bytes, error);
+  if (!size) return nullptr;
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   if (!rw) return fail(SDL_GetError());
   // The decoder the header names, and no other: the picture was checked as that, and a guess
@@ -197,14 +288,30 @@ SDL_Surface* decode_picture(std::string_view bytes, std::string* error) {
     SDL_FreeSurface(raw);
     return fail("its pixels are not the size its header gives");
   }
-  // Four bytes a pixel with alpha; a picture decoded so is kept as it is, since converting
-  // would hold a second copy of a large sheet while it runs.
-  if (SDL_ISPIXELFORMAT_ALPHA(raw->format->format) == SDL_TRUE && raw->format->BytesPerPixel == 4)
-    return raw;
-  SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
-  SDL_FreeSurface(raw);
-  if (!s) return fail(SDL_GetError());
-  return s;
+  // Converting would hold a second copy of a large sheet while it runs, so a picture decoded
+  // with alpha stays as it is.
+  return with_alpha(raw, error);
+}
+
+SDL_Surface* decode_picture_region(std::string_view bytes, int x, int y, int w, int h,
+                                   std::string* error) {
+  const std::optional<PictureSize> size = checked_picture(bytes, error);
+  if (!size) return nullptr;
+  if (x < 0 || y < 0 || w <= 0 || h <= 0 || x > size->width - w || y > size->height - h) {
+    if (error)
+      *error = "the part asked for lies outside its " + std::to_string(size->width) + " x " +
+               std::to_string(size->height) + " pixels";
+    return nullptr;
+  }
+  if (std::string_view(size->type) == "WEBP") {
+    SDL_Surface* part = decode_webp_region(bytes, *size, x, y, w, h, error);
+    return part ? with_alpha(part, error) : nullptr;
+  }
+  SDL_Surface* whole = decode_picture(bytes, error);
+  if (!whole) return nullptr;
+  SDL_Surface* part = cut_surface(whole, x, y, w, h, error);
+  SDL_FreeSurface(whole);
+  return part;
 }
 
 SDL_Surface* load_picture(const std::string& file, std::string* error) {

@@ -57,6 +57,11 @@ std::string picture_size_problem(const PictureSize& size);
 SDL_Surface* decode_picture(std::string_view bytes, std::string* error);
 // The same from a file of at most kMaxPictureFileBytes.
 SDL_Surface* load_picture(const std::string& file, std::string* error);
+// One rectangle of a picture, x, y, w, h inside it, with the pixels and the pixel format that
+// decode_picture gives there. A WebP decodes that part alone, holding no more than it; a PNG
+// is decoded whole and then cut. Null, with the reason in *error, as decode_picture.
+SDL_Surface* decode_picture_region(std::string_view bytes, int x, int y, int w, int h,
+                                   std::string* error);
 
 // A font file of at most kMaxFontFileBytes opened at a pixel size; null, with the reason in
 // *error, otherwise. Closed by close_font, which lets go of its file too.

@@ -61,9 +61,20 @@ bool sheet_picture_size(const std::string& file, int* width, int* height) {
 }
 
 SheetPixels::SheetPixels(std::string path_, std::string file, SDL_Surface* decoded)
+    : SheetPixels(std::move(path_), std::move(file), decoded, false, 0, 0) {}
+
+SheetPixels::SheetPixels(std::string path_, std::string file, SDL_Surface* decoded, int left_,
+                         int top_)
+    : SheetPixels(std::move(path_), std::move(file), decoded, true, left_, top_) {}
+
+SheetPixels::SheetPixels(std::string path_, std::string file, SDL_Surface* decoded, bool part_,
+                         int left_, int top_)
     : path(std::move(path_)),
       width(decoded->w),
       height(decoded->h),
+      part(part_),
+      left(left_),
+      top(top_),
       bytes(static_cast<std::size_t>(decoded->pitch) * static_cast<std::size_t>(decoded->h)),
       decoded_(decoded),
       file_(std::move(file)) {}
@@ -77,7 +88,15 @@ SDL_Surface* SheetPixels::take_pixels() {
     std::lock_guard lock(mutex_);
     if (decoded_) return std::exchange(decoded_, nullptr);
   }
-  SDL_Surface* again = decode_picture_file(file_);
+  SDL_Surface* again = nullptr;
+  if (!part) {
+    again = decode_picture_file(file_);
+  } else {
+    std::string why;
+    if (const auto bytes_read = read_file(file_, kMaxPictureFileBytes, &why))
+      again = decode_picture_region(*bytes_read, left, top, width, height, &why);
+    if (!again) warn("the picture " + file_ + " is left blank: " + why);
+  }
   if (again && (again->w != width || again->h != height)) {
     // The file changed under the game: its frames would no longer fit.
     SDL_FreeSurface(again);
@@ -90,10 +109,72 @@ namespace {
 
 struct Decoded {
   std::shared_ptr<SheetPixels> pixels;
-  std::vector<SheetFrame> frames;
+  std::vector<SheetFrame> frames;  // in `pixels`: a part's are moved by its left and top
   bool missing = false;
   bool sliced = false;  // its slicing file was there
+  bool part = false;    // some pictures of the sheet, not the whole
 };
+
+// A sheet's file as it was read, kept to decode parts of it, with its frames.
+struct Compressed {
+  std::string file;   // the picture
+  std::string bytes;  // empty when missing
+  std::vector<SheetFrame> frames;
+  bool missing = false;
+  bool sliced = false;
+};
+
+// Reads a sheet's picture file and its slicing file, warning of what is wrong with either.
+Compressed read_compressed(const std::string& root, const std::string& path) {
+  Compressed c;
+  c.file = sheet_picture_file(sheet_file(root, path, ""));
+  std::error_code ec;
+  if (!std::filesystem::exists(c.file, ec)) {
+    c.missing = true;
+    return c;
+  }
+  std::string why;
+  std::optional<std::string> bytes = read_file(c.file, kMaxPictureFileBytes, &why);
+  std::optional<PictureSize> size;
+  if (bytes) {
+    size = picture_size(*bytes);
+    if (!size)
+      why = "it is not a PNG or WebP picture";
+    else
+      why = picture_size_problem(*size);
+  }
+  if (!bytes || !why.empty()) {
+    warn("the picture " + c.file + " is left blank: " + why);
+    c.missing = true;
+    return c;
+  }
+  c.bytes = std::move(*bytes);
+  const std::string slicing = sheet_file(root, path, ".json");
+  if (!std::filesystem::exists(slicing, ec)) return c;
+  c.sliced = true;
+  std::string error;
+  if (const auto text = read_file(slicing, kMaxSlicingFileBytes, &error))
+    c.frames = parse_slicing(*text, path, size->width, size->height, &error);
+  if (!error.empty()) warn("bad slicing file for \"" + path + "\": " + error);
+  return c;
+}
+
+// The cache key of some frames of a sheet: "CarsLogoQstn1#3,4,5".
+std::string part_key(const std::string& path, const std::vector<int>& frames) {
+  std::string key = path + "#";
+  for (std::size_t i = 0; i < frames.size(); ++i) key += (i ? "," : "") + std::to_string(frames[i]);
+  return key;
+}
+
+// Frame indices in order, each once, none negative.
+std::vector<int> chosen_frames(std::span<const int> frames) {
+  std::vector<int> out;
+  for (int f : frames)
+    if (f >= 0) out.push_back(f);
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
+}
 
 // Reads "X.webp" (or "X.png") and its slicing "X.json"; a picture without slicing is one
 // sprite.
@@ -181,12 +262,31 @@ std::vector<SheetFrame> parse_slicing(std::string_view text, const std::string& 
 struct Resources::Impl {
   std::mutex mutex;
   std::condition_variable cv;
-  // Recently used sheets, most recent first.
+  // Recently used sheets and parts of sheets, most recent first, by key: a sheet's path, or
+  // part_key for a part.
   std::list<std::pair<std::string, Decoded>> recent;
   struct Job {
-    std::string path;
+    std::string key;
     std::size_t bytes;  // what it decodes to
+    std::string path;
+    std::vector<int> frames;  // for a part
+    bool part = false;
   };
+  // Sheets' files read for their parts, most recent first, within kCompressedBytes.
+  std::list<std::pair<std::string, std::shared_ptr<const Compressed>>> compressed;
+  static constexpr std::size_t kCompressedBytes = 16u << 20;
+  // A part decodes to about this: three pictures of 256 x 256.
+  static constexpr std::size_t kPartBytes = 3u << 18;
+  // Parts no sprite holds any more: the few last shown or read ahead stay, for a step back.
+  static constexpr std::size_t kKeepParts = 6;
+  std::string root;  // the data folder
+
+  // A sheet or part from the kept ones, else decoded by `decode` and kept.
+  Decoded fetch(const std::string& key, const std::function<Decoded()>& decode);
+  // Some frames of a sheet, decoded as one rectangle from its compressed file.
+  Decoded decode_part(const std::string& path, const std::vector<int>& frames);
+  // Warns once of `what`.
+  void warn_once(const std::string& what, const std::string& message);
   std::deque<Job> queue;
   std::vector<std::string> in_progress;
   std::size_t decoding_bytes = 0;
@@ -222,6 +322,12 @@ struct Resources::Impl {
   // Pinned sheets count but stay (their sprites keep them in memory anyway), and so do the
   // newest, which were just asked for.
   void trim() {
+    std::size_t parts = 0;
+    for (auto it = recent.begin(); it != recent.end();) {
+      const bool drop = it->second.part && !pinned(it->second) && ++parts > kKeepParts &&
+                        std::distance(recent.begin(), it) >= std::ptrdiff_t{kMinKeep};
+      it = drop ? recent.erase(it) : std::next(it);
+    }
     std::size_t total = 0;
     for (auto& [p, d] : recent) total += bytes(d);
     auto it = recent.end();
@@ -252,8 +358,96 @@ struct Resources::Impl {
   }
 };
 
+Decoded Resources::Impl::decode_part(const std::string& path, const std::vector<int>& frames) {
+  std::shared_ptr<const Compressed> c;
+  {
+    std::lock_guard lock(mutex);
+    for (auto it = compressed.begin(); it != compressed.end(); ++it)
+      if (it->first == path) {
+        compressed.splice(compressed.begin(), compressed, it);
+        c = it->second;
+        break;
+      }
+  }
+  if (!c) {
+    auto read = std::make_shared<const Compressed>(read_compressed(root, path));
+    std::lock_guard lock(mutex);
+    auto& kept = compressed;
+    auto it =
+        std::find_if(kept.begin(), kept.end(), [&](const auto& e) { return e.first == path; });
+    if (it != kept.end()) {
+      c = it->second;
+    } else {
+      c = read;
+      kept.emplace_front(path, read);
+      std::size_t total = 0;
+      for (auto& e : kept) total += e.second->bytes.size();
+      while (kept.size() > 1 && total > kCompressedBytes) {
+        total -= kept.back().second->bytes.size();
+        kept.pop_back();
+      }
+    }
+  }
+  Decoded d;
+  d.part = true;
+  d.missing = c->missing;
+  d.sliced = c->sliced;
+  d.frames = c->frames;
+  if (d.missing || !d.sliced) return d;
+  // The smallest rectangle that holds every frame asked for.
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool any = false;
+  for (int i : frames) {
+    if (i >= static_cast<int>(d.frames.size())) continue;
+    const SheetFrame& f = d.frames[static_cast<std::size_t>(i)];
+    if (f.w <= 0 || f.h <= 0) continue;
+    x0 = any ? std::min(x0, f.x) : f.x;
+    y0 = any ? std::min(y0, f.y) : f.y;
+    x1 = any ? std::max(x1, f.x + f.w) : f.x + f.w;
+    y1 = any ? std::max(y1, f.y + f.h) : f.y + f.h;
+    any = true;
+  }
+  if (!any) return d;
+  std::string why;
+  SDL_Surface* s = decode_picture_region(c->bytes, x0, y0, x1 - x0, y1 - y0, &why);
+  if (!s) {
+    warn_once(c->file, "the picture " + c->file + " is left blank: " + why);
+    return d;
+  }
+  d.pixels = std::make_shared<SheetPixels>(path, c->file, s, x0, y0);
+  for (SheetFrame& f : d.frames) {
+    f.x -= x0;
+    f.y -= y0;
+  }
+  return d;
+}
+
+void Resources::Impl::warn_once(const std::string& what, const std::string& message) {
+  std::lock_guard lock(mutex);
+  if (std::find(warned.begin(), warned.end(), what) != warned.end()) return;
+  warned.push_back(what);
+  warn(message);
+}
+
+Decoded Resources::Impl::fetch(const std::string& key, const std::function<Decoded()>& decode) {
+  Decoded d;
+  {
+    std::unique_lock lock(mutex);
+    // One still waiting its turn is read here and now; one being read is waited for rather
+    // than read twice.
+    if (auto q = queued(key); q != queue.end()) queue.erase(q);
+    cv.wait(lock, [&] { return !busy_with(key) || stop; });
+    if (Decoded* c = cached(key)) return *c;
+  }
+  d = decode();
+  std::lock_guard lock(mutex);
+  if (!cached(key)) keep(key, d);
+  return d;
+}
+
 Resources::Resources(std::string root, Audio& audio)
     : root_(std::move(root)), audio_(audio), impl_(std::make_unique<Impl>()) {
+  impl_->root = root_;
   // Before any worker decodes, so that the decoders are set up once.
   IMG_Init(IMG_INIT_PNG | IMG_INIT_WEBP);
   for (int i = 0; i < Impl::kDecoders; ++i)
@@ -268,15 +462,16 @@ Resources::Resources(std::string root, Audio& audio)
         if (impl_->stop) return;
         Impl::Job job = impl_->queue.front();
         impl_->queue.pop_front();
-        impl_->in_progress.push_back(job.path);
+        impl_->in_progress.push_back(job.key);
         impl_->decoding_bytes += job.bytes;
         lock.unlock();
-        Decoded d = decode_sheet(root_, job.path);
+        Decoded d =
+            job.part ? impl_->decode_part(job.path, job.frames) : decode_sheet(root_, job.path);
         lock.lock();
         impl_->in_progress.erase(
-            std::find(impl_->in_progress.begin(), impl_->in_progress.end(), job.path));
+            std::find(impl_->in_progress.begin(), impl_->in_progress.end(), job.key));
         impl_->decoding_bytes -= job.bytes;
-        if (!impl_->cached(job.path)) impl_->keep(job.path, std::move(d));
+        if (!impl_->cached(job.key)) impl_->keep(job.key, std::move(d));
         impl_->cv.notify_all();
         if (impl_->wake) impl_->wake();
       }
@@ -311,8 +506,46 @@ void Resources::prefetch(std::string_view path) {
   const std::size_t bytes = picture_bytes(sheet_picture_file(sheet_file(root_, p, "")));
   std::lock_guard lock(impl_->mutex);
   if (impl_->busy_with(p) || impl_->cached(p)) return;
-  impl_->queue.push_back({p, bytes});
+  impl_->queue.push_back({p, bytes, p, {}, false});
   impl_->cv.notify_all();
+}
+
+void Resources::prefetch_frames(std::string_view path, std::span<const int> frames) {
+  std::string p(path);
+  std::vector<int> chosen = chosen_frames(frames);
+  std::string key = part_key(p, chosen);
+  std::lock_guard lock(impl_->mutex);
+  if (impl_->busy_with(key)) return;
+  if (impl_->cached(key)) return;
+  impl_->queue.push_back({std::move(key), Impl::kPartBytes, std::move(p), std::move(chosen), true});
+  impl_->cv.notify_all();
+}
+
+SpriteList Resources::load_frames(std::string_view path, std::span<const int> frames) {
+  const std::string p(path);
+  const std::vector<int> chosen = chosen_frames(frames);
+  const Decoded d =
+      impl_->fetch(part_key(p, chosen), [&] { return impl_->decode_part(p, chosen); });
+  SpriteList out;
+  if (d.missing) {
+    impl_->warn_once(p, "no sprites under \"" + p + "\"");
+    return out;
+  }
+  if (!d.sliced) {
+    impl_->warn_once(p, "the sheet \"" + p + "\" has no slicing file " + p +
+                            ".json: its pictures are left blank");
+    return out;
+  }
+  out.reserve(d.frames.size());
+  for (const SheetFrame& f : d.frames) out.push_back(Sprite{nullptr, 0, 0, 0, 0, f.name});
+  if (!d.pixels) return out;
+  for (int i : chosen) {
+    if (i >= static_cast<int>(d.frames.size())) continue;
+    const SheetFrame& f = d.frames[static_cast<std::size_t>(i)];
+    if (f.w > 0 && f.h > 0)
+      out[static_cast<std::size_t>(i)] = Sprite{d.pixels, f.x, f.y, f.w, f.h, f.name};
+  }
+  return out;
 }
 
 bool Resources::ready(std::string_view path) {
@@ -320,6 +553,10 @@ bool Resources::ready(std::string_view path) {
   for (auto& [k, v] : impl_->recent)
     if (k == path) return true;
   return false;
+}
+
+bool Resources::ready_frames(std::string_view path, std::span<const int> frames) {
+  return ready(part_key(std::string(path), chosen_frames(frames)));
 }
 
 SpriteList Resources::load_sprites(std::string_view path) {
@@ -331,38 +568,16 @@ SpriteList Resources::load_sheet(std::string_view path) {
 }
 
 SpriteList Resources::load(std::string_view path, bool sheet) {
-  std::string p(path);
-  Decoded d;
-  bool found = false;
-  {
-    std::unique_lock lock(impl_->mutex);
-    // A sheet still waiting its turn is read here and now; one being read is waited for
-    // rather than read twice.
-    if (auto q = impl_->queued(p); q != impl_->queue.end()) impl_->queue.erase(q);
-    impl_->cv.wait(lock, [&] { return !impl_->busy_with(p) || impl_->stop; });
-    if (Decoded* c = impl_->cached(p)) d = *c, found = true;
-  }
-  if (!found) {
-    d = decode_sheet(root_, p);
-    std::lock_guard lock(impl_->mutex);
-    if (!impl_->cached(p)) impl_->keep(p, d);
-  }
+  const std::string p(path);
+  const Decoded d = impl_->fetch(p, [&] { return decode_sheet(root_, p); });
   SpriteList out;
   if (d.missing) {
-    std::lock_guard lock(impl_->mutex);
-    if (std::find(impl_->warned.begin(), impl_->warned.end(), p) == impl_->warned.end()) {
-      impl_->warned.push_back(p);
-      warn("no sprites under \"" + p + "\"");
-    }
+    impl_->warn_once(p, "no sprites under \"" + p + "\"");
     return out;
   }
   if (sheet && !d.sliced) {
-    std::lock_guard lock(impl_->mutex);
-    if (std::find(impl_->warned.begin(), impl_->warned.end(), p) == impl_->warned.end()) {
-      impl_->warned.push_back(p);
-      warn("the sheet \"" + p + "\" has no slicing file " + p +
-           ".json: its pictures are left blank");
-    }
+    impl_->warn_once(p, "the sheet \"" + p + "\" has no slicing file " + p +
+                            ".json: its pictures are left blank");
     return out;
   }
   out.reserve(d.frames.size());

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -16,18 +17,22 @@ struct SDL_Surface;
 
 namespace engine {
 
-// The decoded picture of a sheet. The loader decodes it and the renderer takes the pixels for
-// its texture, which is then the only copy; a renderer that needs them again (one made anew,
-// its textures lost) gets them read again from the file.
+// The decoded picture of a sheet, or of a part of it (a rectangle at left, top). The loader
+// decodes it and the renderer takes the pixels for its texture, which is then the only copy; a
+// renderer that needs them again (one made anew, its textures lost) gets them read again from
+// the file.
 class SheetPixels {
  public:
   SheetPixels(std::string path, std::string file, SDL_Surface* decoded);
+  SheetPixels(std::string path, std::string file, SDL_Surface* decoded, int left, int top);
   ~SheetPixels();
   SheetPixels(const SheetPixels&) = delete;
   SheetPixels& operator=(const SheetPixels&) = delete;
 
-  const std::string path;  // as loaded, e.g. "CarsLogoQstn1"
-  const int width, height;
+  const std::string path;   // as loaded, e.g. "CarsLogoQstn1"
+  const int width, height;  // of what is decoded: the sheet, or the part
+  const bool part;          // a part of the sheet, at left, top
+  const int left, top;
   const std::size_t bytes;  // size of the decoded picture, also once it has been handed over
 
   // The decoded pixels until they are taken, for tools and tests; null after.
@@ -37,6 +42,8 @@ class SheetPixels {
   SDL_Surface* take_pixels();
 
  private:
+  SheetPixels(std::string path, std::string file, SDL_Surface* decoded, bool part, int left,
+              int top);
   std::mutex mutex_;
   SDL_Surface* decoded_;
   const std::string file_;
@@ -79,6 +86,17 @@ class Resources {
   // sheet gives no sprites (its pictures stay blank) and one warning line, instead of one
   // sprite of the whole sheet.
   SpriteList load_sheet(std::string_view path);
+  // Some pictures of such a sheet, decoded alone: the list is the sheet's, every sprite named
+  // as load_sheet names it, but only the frames asked for (indices in the sheet) have a
+  // picture. They are decoded together, as the smallest rectangle of the sheet that holds
+  // them, from the sheet's file kept compressed in memory, so ask for the pictures a screen
+  // shows together and no others. A picture that cannot be decoded is left blank with one
+  // warning line.
+  SpriteList load_frames(std::string_view path, std::span<const int> frames);
+  // Decodes the same in the background, as prefetch does a sheet.
+  void prefetch_frames(std::string_view path, std::span<const int> frames);
+  // Whether load_frames(path, frames) would return at once, as ready is for a sheet.
+  bool ready_frames(std::string_view path, std::span<const int> frames);
   // One sound clip ("Sounds/Tap" is Sounds/Tap.ogg or .wav). Missing: empty, one warning.
   std::shared_ptr<const Clip> load_clip(std::string_view path);
   // Decodes sheets in the background, in the order asked, so that a later load_sprites finds

@@ -389,6 +389,66 @@ engine::SpriteList Packs::LoadSheet(engine::Resources& resources, std::string_vi
   return sprites;
 }
 
+Packs::PictureSources Packs::SourcesOf(std::string_view category, Kind kind, int sheet,
+                                       bool thumbnails, std::span<const int> pictures) const {
+  PictureSources sources;
+  for (int i : pictures) {
+    if (i < 0 || i >= kPicturesPerSheet) continue;
+    const PackLevel* level =
+        sheet < 1 ? nullptr : Find(category, (sheet - 1) * kPicturesPerSheet + i + 1);
+    if (!level) {
+      sources.built_in.push_back(i);
+      continue;
+    }
+    const int frame = (kind == Kind::kQuestion ? level->question : level->answer).frame;
+    sources.packs[PackSheetPath(*level, kind, thumbnails)].emplace_back(frame, i);
+  }
+  return sources;
+}
+
+engine::SpriteList Packs::LoadPictures(engine::Resources& resources, std::string_view category,
+                                       Kind kind, int sheet, bool thumbnails,
+                                       std::span<const int> pictures) const {
+  const std::string built_in = BuiltInSheet(category, kind, sheet, thumbnails);
+  PictureSources sources = SourcesOf(category, kind, sheet, thumbnails, pictures);
+  std::vector<std::pair<int, engine::Sprite>> from_packs;
+  for (const auto& [path, frames] : sources.packs) {
+    std::vector<int> wanted;
+    for (const auto& [frame, picture] : frames) wanted.push_back(frame);
+    const engine::SpriteList loaded = resources.load_frames(path, wanted);
+    for (const auto& [frame, picture] : frames) {
+      // A sheet that did not decode, or whose picture changed since it was checked, leaves
+      // the built-in picture; the loader has said so.
+      const engine::Sprite* s = frame < static_cast<int>(loaded.size())
+                                    ? &loaded[static_cast<std::size_t>(frame)]
+                                    : nullptr;
+      if (s && *s && s->w > 0 && s->h > 0)
+        from_packs.emplace_back(picture, *s);
+      else
+        sources.built_in.push_back(picture);
+    }
+  }
+  engine::SpriteList sprites = resources.load_frames(built_in, sources.built_in);
+  for (auto& [picture, sprite] : from_packs) {
+    if (static_cast<int>(sprites.size()) <= picture)
+      sprites.resize(static_cast<std::size_t>(picture) + 1);
+    sprites[static_cast<std::size_t>(picture)] = std::move(sprite);
+  }
+  return sprites;
+}
+
+void Packs::PrefetchPictures(engine::Resources& resources, std::string_view category, Kind kind,
+                             int sheet, bool thumbnails, std::span<const int> pictures) const {
+  const PictureSources sources = SourcesOf(category, kind, sheet, thumbnails, pictures);
+  for (const auto& [path, frames] : sources.packs) {
+    std::vector<int> wanted;
+    for (const auto& [frame, picture] : frames) wanted.push_back(frame);
+    resources.prefetch_frames(path, wanted);
+  }
+  if (!sources.built_in.empty())
+    resources.prefetch_frames(BuiltInSheet(category, kind, sheet, thumbnails), sources.built_in);
+}
+
 std::vector<std::string> Packs::PrefetchSheet(engine::Resources& resources,
                                               std::string_view category, Kind kind, int sheet,
                                               bool thumbnails) const {

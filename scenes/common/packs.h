@@ -17,6 +17,7 @@
 // differs (a pack made for another release of the catalogue) keeps the game's pictures.
 #pragma once
 
+#include <map>
 #include <span>
 #include <string>
 #include <string_view>
@@ -80,6 +81,16 @@ class Packs {
   // `thumbnails`. A pack sheet that cannot be read leaves the built-in pictures.
   engine::SpriteList LoadSheet(engine::Resources& resources, std::string_view category, Kind kind,
                                int sheet, bool thumbnails) const;
+  // Some of those pictures alone (`pictures`: indices in the built-in sheet): the list is
+  // LoadSheet's, but only the pictures asked for have pixels, each decoded from its own sheet's
+  // compressed file, those of one sheet together as one rectangle. Ask for the pictures shown
+  // together: a level's, or a set's thumbnails.
+  engine::SpriteList LoadPictures(engine::Resources& resources, std::string_view category,
+                                  Kind kind, int sheet, bool thumbnails,
+                                  std::span<const int> pictures) const;
+  // Decodes the same in the background.
+  void PrefetchPictures(engine::Resources& resources, std::string_view category, Kind kind,
+                        int sheet, bool thumbnails, std::span<const int> pictures) const;
   // Reads the same sheets ahead in the background, and returns their paths: the built-in
   // sheet's first, then the packs' sheets that hold pictures of its levels.
   std::vector<std::string> PrefetchSheet(engine::Resources& resources, std::string_view category,
@@ -97,6 +108,14 @@ class Packs {
   // The pack sheets that hold pictures of a built-in sheet's levels.
   std::vector<std::string> PackSheets(std::string_view category, Kind kind, int sheet,
                                       bool thumbnails) const;
+  // Where each of `pictures` comes from: the frames of each pack sheet that hold some of them
+  // (with the picture each frame stands for), and those the built-in sheet shows.
+  struct PictureSources {
+    std::map<std::string, std::vector<std::pair<int, int>>> packs;  // sheet: (frame, picture)
+    std::vector<int> built_in;
+  };
+  PictureSources SourcesOf(std::string_view category, Kind kind, int sheet, bool thumbnails,
+                           std::span<const int> pictures) const;
   std::vector<Entry> entries_;  // sorted by category and level
   std::vector<PackInfo> in_use_;
 };

@@ -177,7 +177,9 @@ class LogosGm_AllGmsScn_Scrpt {
   std::string SelGmTypAndLvlSetNum_String;
   int32_t SpriteRefNumLvlSet = 0;
   int32_t NumOfButtonsInLvlSet = 0;
-  engine::SpriteList Logo_Qstn1_sprites;  // the set's full-size pictures, for the quiz pages
+  // The full-size pictures of the quiz pages, indexed as the set's sheet: only the open level's
+  // and its neighbours' hold pixels.
+  engine::SpriteList Logo_Qstn1_sprites;
   engine::SpriteList Logo_Ans1_sprites;
   engine::SpriteList Logo_Qstn1_thumbs;  // the same at the level grid's size
   engine::SpriteList Logo_Ans1_thumbs;
@@ -344,7 +346,9 @@ class LogosGm_AllGmsScn_Scrpt {
   void Prefetch_LvlSet_Sheets();
   engine::Routine Warm_LvlSet_Sheets(int GmTyp, std::vector<std::string> paths);
   engine::Routine Warm_Level_Sheets(int GmTyp, int set);
-  void Load_Level_Sheets();
+  void Load_Level_Pictures(int level, bool open);
+  void Read_Ahead_Level_Pictures(int level);
+  int Neighbour_Level(int level, int step) const;
   bool AnySolvedOnSheet(int k);
   static engine::Sprite SpriteOf(const engine::SpriteList& sprites, int index);
 

@@ -33,7 +33,7 @@ void C::Dsply_AnsPanel(int SelLogoGmLvlTemp) {
   Name_Row.ShowAnswer(cat.Gm_LogoNamesTxt, /*show_gaps=*/false);
 
   const int sprite = SelLogoGmLvl + SpriteRefNumLvlSet - 1;
-  Load_Level_Sheets();
+  Load_Level_Pictures(SelLogoGmLvl, true);
   engine::set_sprite(LogoAns, SpriteOf(Logo_Ans1_sprites, sprite));
   engine::set_sprite(LogoQstn2, SpriteOf(Logo_Qstn1_sprites, sprite));
   engine::set_text(BrandInfoText, cat.Gm_LogoInfoTxt);

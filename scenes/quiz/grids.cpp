@@ -307,31 +307,71 @@ void C::Disply_LvlButtons_Scroll_View_Panel(int GmLvlNum) {
   app().start_routine(Warm_Level_Sheets(SelectedLogosGmTyp, GmLvlNum));
 }
 
-// The quiz pages' full-size pictures: the set's sheet pair, read on first use.
-void C::Load_Level_Sheets() {
-  if (!Logo_Qstn1_sprites.empty() && !Logo_Ans1_sprites.empty()) return;
+// The level a step from `level` shows (`step` -1 or 1), going round the set.
+int C::Neighbour_Level(int level, int step) const {
+  const int n = NumOfButtonsInLvlSet;
+  if (n <= 0) return level;
+  return ((level - 1 + step) % n + n) % n + 1;
+}
+
+// The quiz pages' full-size pictures, question and answer, each decoded alone: `level`'s are
+// added to those held. With `open`, `level` is the open level: the pictures of every level
+// but it and its neighbours are let go, and the neighbours', which a step shows, are read
+// ahead.
+void C::Load_Level_Pictures(int level, bool open) {
   const std::string pic(LogosGm_Common_Scrpt->LogoGmLogosPicName);
   const int sheet = game::SheetOfSet(SelectedLvlsSet);
   const game::Packs& packs = game::LevelPacks();
-  Logo_Qstn1_sprites =
-      packs.LoadSheet(app().resources(), pic, game::Packs::Kind::kQuestion, sheet, false);
-  Logo_Ans1_sprites =
-      packs.LoadSheet(app().resources(), pic, game::Packs::Kind::kAnswer, sheet, false);
+  const int wanted = level + SpriteRefNumLvlSet - 1;
+  const int before = Neighbour_Level(level, -1) + SpriteRefNumLvlSet - 1;
+  const int after = Neighbour_Level(level, 1) + SpriteRefNumLvlSet - 1;
+  for (auto [list, kind] : {std::pair{&Logo_Qstn1_sprites, game::Packs::Kind::kQuestion},
+                            std::pair{&Logo_Ans1_sprites, game::Packs::Kind::kAnswer}}) {
+    if (!SpriteOf(*list, wanted)) {
+      const int picture[] = {wanted};
+      engine::SpriteList loaded =
+          packs.LoadPictures(app().resources(), pic, kind, sheet, false, picture);
+      if (list->size() < loaded.size()) list->resize(loaded.size());
+      if (static_cast<std::size_t>(wanted) < loaded.size())
+        (*list)[static_cast<std::size_t>(wanted)] = loaded[static_cast<std::size_t>(wanted)];
+    }
+    if (!open) continue;
+    for (std::size_t i = 0; i < list->size(); ++i) {
+      const int at = static_cast<int>(i);
+      if (at != wanted && at != before && at != after)
+        (*list)[i] = engine::Sprite{nullptr, 0, 0, 0, 0, (*list)[i].name};
+    }
+  }
+  if (open) {
+    Read_Ahead_Level_Pictures(Neighbour_Level(level, -1));
+    Read_Ahead_Level_Pictures(Neighbour_Level(level, 1));
+  }
 }
 
-// While the level grid is shown, a level button pressed down starts reading the full-size
-// sheets in the background: the finger's lift, which opens the level, follows a little later.
-engine::Routine C::Warm_Level_Sheets(int GmTyp, int set) {
+// Starts decoding a level's full-size pictures in the background, unless they are held.
+void C::Read_Ahead_Level_Pictures(int level) {
   const std::string pic(LogosGm_Common_Scrpt->LogoGmLogosPicName);
-  const int sheet = game::SheetOfSet(set);
+  const int sheet = game::SheetOfSet(SelectedLvlsSet);
+  const int picture[] = {level + SpriteRefNumLvlSet - 1};
+  for (auto [list, kind] : {std::pair{&Logo_Qstn1_sprites, game::Packs::Kind::kQuestion},
+                            std::pair{&Logo_Ans1_sprites, game::Packs::Kind::kAnswer}})
+    if (!SpriteOf(*list, picture[0]))
+      game::LevelPacks().PrefetchPictures(app().resources(), pic, kind, sheet, false, picture);
+}
+
+// While the level grid is shown, a level button pressed down starts decoding the level's
+// full-size pictures and its neighbours' in the background: the finger's lift, which opens
+// the level, follows a little later.
+engine::Routine C::Warm_Level_Sheets(int GmTyp, int set) {
   while (PrsntPanelName == panel_name::kLevels && SelectedLogosGmTyp == GmTyp &&
          SelectedLvlsSet == set && Logo_Qstn1_sprites.empty()) {
-    for (Obj b : Lvl_But_GmObjs)
+    for (int i = 1; i <= NumOfButtonsInLvlSet; ++i) {
+      Obj b = Lvl_But_GmObjs[static_cast<std::size_t>(i)];
       if (b && b->button && b->button->pressed) {
-        for (const char* kind : {"LogoQstn", "LogoAns"})
-          game::LevelPacks().PrefetchSheet(app().resources(), pic, KindOf(kind), sheet, false);
+        for (int step : {0, -1, 1}) Read_Ahead_Level_Pictures(Neighbour_Level(i, step));
         co_return;
       }
+    }
     co_await engine::next_frame();
   }
 }

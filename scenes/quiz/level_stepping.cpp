@@ -18,7 +18,9 @@ void C::Dress_Neighbour_Panel(const std::string& panel, int level) {
   Dsply_LevelPlace(panel.substr(0, panel.rfind('_') + 1) + "Panel", level);
   const bool solved = (prefs().get(SelGmTypAndLvlSetNum_String) & store::LevelBit(level)) != 0;
   const int sprite = level + SpriteRefNumLvlSet - 1;
-  Load_Level_Sheets();
+  Load_Level_Pictures(level, false);
+  // The pictures beyond it, which a further step shows, are decoded while this one slides.
+  for (int step : {-1, 1}) Read_Ahead_Level_Pictures(Neighbour_Level(level, step));
   engine::set_shown(scene().find_any(panel + "_QstnLook"), !solved);
   engine::set_shown(scene().find_any(panel + "_AnsLook"), solved);
   if (solved) {

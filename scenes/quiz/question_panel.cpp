@@ -61,7 +61,7 @@ void C::Dsply_QstnPanel(int SelLogoGmLvlTemp) {
   engine::set_shown(SolutionBut_ActGmPanel, false);
 
   cat.Read_LogosGmInfo(SelectedLogosGmTyp, store::LevelOfCategory(SelectedLvlsSet, SelLogoGmLvl));
-  Load_Level_Sheets();
+  Load_Level_Pictures(SelLogoGmLvl, true);
   engine::set_sprite(LogoQstn, SpriteOf(Logo_Qstn1_sprites, SelLogoGmLvl + SpriteRefNumLvlSet - 1));
 
   Name_Row.ShowQuestion(cat.Gm_LogoNamesTxt);

@@ -363,7 +363,8 @@ TEST_F(QuizPackTest, APacksPictureShowsEverywhereItsLevelShows) {
   tap("Lvl_But_1");
   settle();
   EXPECT_EQ(SheetOf(q.LogoQstn), pack_ + "/SQ");
-  EXPECT_EQ(q.LogoQstn->image->sprite.x, 256);
+  // The pack's second picture, decoded alone.
+  EXPECT_EQ(q.LogoQstn->image->sprite.sheet->left + q.LogoQstn->image->sprite.x, 256);
   q.RevealAnswer();
   settle();
   EXPECT_EQ(SheetOf(q.LogoAns), pack_ + "/SA");

@@ -1,6 +1,7 @@
 // The category, level-set and level grids: buttons, places, counts, labels and sheets.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <climits>
 #include <filesystem>
@@ -134,7 +135,8 @@ TEST_F(QuizGridsTest, BoatsHaveOneSetOfThirty) {
 // While a set grid is shown, the thumbnail sheets of its first unfinished set and the pair after
 // it are read ahead, and sheets kept from an earlier visit are not pushed out by the new ones.
 // Answer thumbnails are read only for sheets with a solved level, as only those show them; the
-// full-size sheets wait until a level button is pressed down.
+// full-size pictures of a level and its neighbours wait until its button is pressed down, and
+// the full-size sheets are never read whole.
 TEST_F(QuizGridsTest, SetGridReadsItsSheetsAhead) {
   auto all_ready = [&](std::initializer_list<const char*> paths) {
     for (int i = 0; i < 600; ++i) {
@@ -159,7 +161,20 @@ TEST_F(QuizGridsTest, SetGridReadsItsSheetsAhead) {
   settle();
   EXPECT_FALSE(app_->resources().ready("CarsLogoQstn3"));
   quiz().Lvl_But_GmObjs[4]->button->pressed = true;
-  EXPECT_TRUE(all_ready({"CarsLogoQstn3", "CarsLogoAns3"}));
+  auto pictures_ready = [&] {
+    for (int i = 0; i < 600; ++i) {
+      bool ok = true;
+      for (const char* sheet : {"CarsLogoQstn3", "CarsLogoAns3"})
+        for (int picture : {2, 3, 4})  // levels 3 to 5 of set 5, the sheet's first
+          ok = ok && app_->resources().ready_frames(sheet, std::array{picture});
+      if (ok) return true;
+      frames(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+  };
+  EXPECT_TRUE(pictures_ready());
+  EXPECT_FALSE(app_->resources().ready("CarsLogoQstn3"));
   quiz().Lvl_But_GmObjs[4]->button->pressed = false;
   quiz().Disply_LvlSel_Scroll_View_Panel(2);  // motorcycles: two more sheets
   EXPECT_TRUE(all_ready({"MotorcyclesLogoQstn1_Thumb", "MotorcyclesLogoQstn2_Thumb"}));
