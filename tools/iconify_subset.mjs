@@ -56,6 +56,7 @@ const USED = {
   'Tires/MICHELIN': ['arcticons:michelin', '27509B', 'Bibendum'],
   'OilandGas/PETRO-CANADA': ['arcticons:petrocanada', 'D71920',
     'the maple leaf, the name covered'],
+  'OilandGas/ORLEN': ['arcticons:orlen-vitay', 'E30613', 'the eagle\'s head'],
   'Airlines/CATHAY PACIFIC': ['arcticons:cathay-pacific', '006564', 'the brushwing'],
   'Airlines/THAI AIRWAYS': ['arcticons:thai-airways', '5C2D91', 'the orchid'],
   'Airlines/KOREAN AIR': ['arcticons:korean-air', '0064B0', 'the taegeuk'],
@@ -232,7 +233,8 @@ async function main() {
   // Every icon whose name is a level's name, in any set looked in, is accounted for: used,
   // left out above, or left out here because the level has simple-icons' mark or the set's
   // licence does not allow shipping. A match nobody has looked at stops the script.
-  const simpleIcons = new Set(readJson(path.join(args.repo, 'assets', 'marks', 'matches.json'))
+  const simpleIcons = new Set(
+      readJson(path.join(args.repo, 'packs', 'brands', 'marks', 'matches.json'))
       .entries.map((e) => `${e.category}/${e.name}`));
   const norm = (t) => t.normalize('NFD').replace(/[\u0300-\u036f]/g, '').toLowerCase()
       .replace(/[^a-z0-9]/g, '');
