@@ -10,6 +10,8 @@
 #                               letters (the holes cut out of the tail, or the pixels of COLOUR)
 #                               takes the colour of the nearest pixel around them
 #   clear=COLOUR                takes the pixels of one colour away (a light halo round the shapes)
+#   erase=WxH+X+Y               takes a box of the (cropped) source away, such as a seal of
+#                               characters set apart from the symbol
 # It writes OUT_DIR/tails/<code>.svg, and copies the airline's banner with its name (the answer
 # picture's source) to OUT_DIR/banners/<code>.png, at most 512 px wide.
 # Needs ImageMagick and potrace. Rerun after changing tails.tsv:
@@ -73,6 +75,13 @@ trace_one() {
   [ "$crop" != "-" ] && cropping=(-crop "$crop" +repage)
   # Cut to the opaque part (an opaque tile stays whole), with a little room around it.
   convert "$src" -alpha set "${cropping[@]}" +repage PNG32:"$t/cut.png"
+  if [[ "$treatment" == erase=* ]]; then
+    local ew eh ex ey
+    IFS='x+' read -r ew eh ex ey <<<"${treatment#erase=}"
+    convert "$t/cut.png" \( +clone -alpha extract -fill black \
+      -draw "rectangle $ex,$ey $((ex + ew - 1)),$((ey + eh - 1))" \) \
+      -alpha off -compose copy_opacity -composite PNG32:"$t/cut.png"
+  fi
   local box
   box=$(convert "$t/cut.png" -alpha extract -threshold 50% -bordercolor black -border 1 -trim \
     -format '%wx%h+%[fx:page.x-1]+%[fx:page.y-1]' info:)
@@ -119,7 +128,7 @@ trace_one() {
     # Smooths the seams the nearest colours leave where the letters were.
     convert "$t/rgb.png" -statistic median "$((3 * scale))x$((3 * scale))" "$t/rgb.png"
     ;;
-  -) ;;
+  - | erase=*) ;;
   *) echo "$0: $code: unknown treatment $treatment" >&2; return 1 ;;
   esac
 
