@@ -149,23 +149,53 @@ void NameRow::Relayout(const std::function<engine::Vec3(int)>& layout_place) {
     engine::set_position(backgrounds_[static_cast<size_t>(k)], layout_place(k));
   captured_ = false;
   Capture();
-  if (length > 0) Place();
+  if (length > 0) Place(question_ && centre_question_);
+}
+
+NameRow::Arrangement NameRow::Arrange(const std::vector<std::string>& chars) const {
+  Arrangement a;
+  const int lines = (game::kNameSlots + columns_ - 1) / columns_;
+  const int columns = NameRowColumns(chars, columns_, lines);
+  a.places = PlaceNameSlots(chars, columns, lines);
+  const auto width = [this](int n) {
+    return std::fabs(pitch_.x) * static_cast<float>(n - 1) + slot_size_.x;
+  };
+  a.fit = columns > columns_ ? width(columns_) / width(columns) : 1;
+  a.lines = lines;
+  for (const NameSlotPlace& p : a.places) a.used_lines = std::max(a.used_lines, p.line + 1);
+  return a;
+}
+
+float NameRow::AnswerFoot(std::string_view name) const {
+  const auto all = engine::utf8_chars(name);
+  const std::vector<std::string> chars(
+      all.begin(), all.begin() + std::min(all.size(), static_cast<size_t>(game::kNameSlots)));
+  if (chars.empty()) return 0;
+  const Arrangement a = Arrange(chars);
+  const float scale = row_scale_.y * a.fit;
+  const float last_line = origin_.y + line_pitch_.y * static_cast<float>(a.used_lines - 1);
+  return (last_line - slot_size_.y / 2) * scale;
 }
 
 // The row keeps its centring shift for a line of min(L, 11) slots; each slot then stands
 // where its own line is centred. A line of more slots than the layout's is made smaller, the
-// row's scale, to the width of the layout's line.
-void NameRow::Place() {
-  const int lines = (game::kNameSlots + columns_ - 1) / columns_;
-  const int columns = NameRowColumns(answer, columns_, lines);
-  places_ = PlaceNameSlots(answer, columns, lines);
-  const auto width = [this](int n) {
-    return std::fabs(pitch_.x) * static_cast<float>(n - 1) + slot_size_.x;
-  };
-  const float fit = columns > columns_ ? width(columns_) / width(columns) : 1;
+// row's scale, to the width of the layout's line. Centred, the name's lines stand in the
+// middle of the layout's lines, else from its first line down.
+void NameRow::Place(bool centred) {
+  const Arrangement a = Arrange(answer);
+  places_ = a.places;
+  const float fit = a.fit;
   if (row_) row_->scale = {row_scale_.x * fit, row_scale_.y * fit};
   const float shift = -pitch_.x / 2 * static_cast<float>(std::min(length, columns_) - 1);
-  engine::set_position(row_, {shift, 0, 0});
+  float lift = 0;
+  if (centred && a.used_lines > 0) {
+    const float band_middle =
+        (origin_.y + line_pitch_.y * static_cast<float>(a.lines - 1) / 2) * row_scale_.y;
+    const float block_middle =
+        (origin_.y + line_pitch_.y * static_cast<float>(a.used_lines - 1) / 2) * row_scale_.y * fit;
+    lift = band_middle - block_middle;
+  }
+  engine::set_position(row_, {shift, lift, 0});
   const float unshift = shift / (row_scale_.x * fit);
   for (int k = 1; k <= length; ++k) {
     const NameSlotPlace& p = places_[static_cast<size_t>(k - 1)];
@@ -180,7 +210,7 @@ void NameRow::ShowQuestion(std::string_view name) {
   const auto chars = engine::utf8_chars(name);
   length = std::min(static_cast<int>(chars.size()), game::kNameSlots);
   answer.assign(chars.begin(), chars.begin() + length);
-  Place();
+  Place(centre_question_);
   for (int n = 1; n <= game::kNameSlots; ++n) {
     engine::set_text(labels_[static_cast<size_t>(n)], "");
     engine::set_shown(backgrounds_[static_cast<size_t>(n)], false);
@@ -208,7 +238,7 @@ void NameRow::ShowAnswer(std::string_view name, bool show_gaps) {
   const auto chars = engine::utf8_chars(name);
   length = std::min(static_cast<int>(chars.size()), game::kNameSlots);
   answer.assign(chars.begin(), chars.begin() + length);
-  Place();
+  Place(false);
   for (int n = 1; n <= game::kNameSlots; ++n)
     engine::set_shown(backgrounds_[static_cast<size_t>(n)], false);
   for (int k = 1; k <= length; ++k) {

@@ -64,6 +64,13 @@ class NameRow {
   // and places the name shown in it.
   void Relayout(const std::function<engine::Vec3(int)>& layout_place);
 
+  // Whether the question's lines stand centred in the layout's lines (the answer's always
+  // stand from the first line down, under what is above the row).
+  void CentreQuestionLines(bool on) { centre_question_ = on; }
+  // Where the lowest slot's foot would stand with `name` as the answer, in the coordinates of
+  // the row object's parent (the row at its layout place).
+  float AnswerFoot(std::string_view name) const;
+
   // The question: one empty or given slot per character, gaps hidden, the row placed.
   void ShowQuestion(std::string_view name);
   // The answer: every character in its slot in the answer colour; a gap is hidden, or with
@@ -93,7 +100,16 @@ class NameRow {
   bool filled = false;  // LogoNameFilled: every slot holds a character
 
  private:
-  void Place();
+  // How a name's slots stand: the places, the lines it takes of the layout's, and the scale
+  // that keeps a wider line within the layout's width.
+  struct Arrangement {
+    std::vector<NameSlotPlace> places;
+    float fit = 1;
+    int lines = 1;       // the layout's
+    int used_lines = 0;  // the name's
+  };
+  Arrangement Arrange(const std::vector<std::string>& chars) const;
+  void Place(bool centred);
   void RestoreTypingColours();
   // Only a slot holding a typed letter takes the keys' focus: pressing it deletes the letter.
   void UpdateFocus();
@@ -111,4 +127,5 @@ class NameRow {
   std::vector<NameSlotPlace> places_;
   bool captured_ = false;
   bool question_ = false;  // the question is shown, not the answer
+  bool centre_question_ = false;
 };

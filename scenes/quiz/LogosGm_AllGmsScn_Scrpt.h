@@ -73,9 +73,8 @@ class LogosGm_AllGmsScn_Scrpt {
   void Dsply_AnsPanel(int SelLogoGmLvlTemp);
   void Dsply_TopRibbonText_ActGmPanel();
   void Fit_InfoCard();
-  bool InfoCard_Captured = false;
-  // The card's foot and top and the text's inset, as laid out.
-  float InfoCard_Foot = 0, InfoCard_Top = 0, InfoCard_Inset = 0;
+  void Fit_InfoCardBelow(engine::Object& card, Obj view, float row_foot);
+  void Fit_StandInInfoCard(const std::string& panel, std::string_view name);
   void Dsply_LevelPlace(const std::string& panel, int level);
   void ScaleAnsPanelButtons();
   void ShakeTheQstnLogo();

@@ -37,8 +37,7 @@ void C::Dsply_AnsPanel(int SelLogoGmLvlTemp) {
   engine::set_sprite(LogoAns, SpriteOf(Logo_Ans1_sprites, sprite));
   engine::set_sprite(LogoQstn2, SpriteOf(Logo_Qstn1_sprites, sprite));
   engine::set_text(BrandInfoText, cat.Gm_LogoInfoTxt);
-  Fit_InfoCard();
-  if (BrandInfoText) app().fit_scroll_text(*BrandInfoText);  // a long text scrolls in its card
+  Fit_InfoCard();  // a long text scrolls in its card
 
   // Showing the answer is what records the level as solved.
   store::MarkLevelSolved(prefs(), SelectedLogosGmTyp, SelectedLvlsSet, SelLogoGmLvl);
@@ -50,17 +49,12 @@ void C::Dsply_AnsPanel(int SelLogoGmLvlTemp) {
 
 // The brand's text card, where it stands below the name row, grows up to the row's last line
 // (keeping its foot), so that the space between them is no wider than a margin and most texts
-// fit whole; a longer one scrolls, its bar and its fading foot showing that more follows.
+// fit whole; a longer one scrolls, its bar and its fading foot showing that more follows. A
+// shorter one stands at the card's top, under the row.
 void C::Fit_InfoCard() {
   Obj view = BrandInfoText ? BrandInfoText->parent() : nullptr;
   Obj card = scene().find_any("BrandInfo_Card");
   if (!view || !view->scroll || !card || card->parent() != view->parent()) return;
-  if (!InfoCard_Captured) {
-    InfoCard_Captured = true;
-    InfoCard_Foot = card->position.y - card->size.y / 2;
-    InfoCard_Top = card->position.y + card->size.y / 2;
-    InfoCard_Inset = (card->size.y - view->size.y) / 2;
-  }
   const float parent_y = app().screen_centre(*card->parent()).y;
   float row_foot = 1e9f;
   for (int k = 1; k <= LengBrndName; ++k) {
@@ -69,16 +63,35 @@ void C::Fit_InfoCard() {
     const float half = slot->size.y / 2 * (BrandName ? BrandName->scale.y : 1);
     row_foot = std::min(row_foot, app().screen_centre(*slot).y - half - parent_y);
   }
+  Fit_InfoCardBelow(*card, view, row_foot);
+  app().fit_scroll_text(*BrandInfoText);
+  // A text shorter than its view is as tall as its lines, so it stands at the view's top.
+  const float text = app().text_size(*BrandInfoText).y;
+  if (text > 0 && text < view->size.y) {
+    BrandInfoText->size.y = text;
+    BrandInfoText->position.y = (view->size.y - text) / 2;
+  }
+}
+
+// Sizes `card` (and its scroll view) from its layout foot up to a margin below `row_foot`, in
+// the card's parent's units, when the layout puts the card below the row; else its layout
+// place.
+void C::Fit_InfoCardBelow(engine::Object& card, Obj view, float row_foot) {
+  const engine::Object* laid_card = app().laid_out(card);
+  const engine::Object* laid_view = view ? app().laid_out(*view) : nullptr;
+  if (!laid_card || (view && !laid_view)) return;
+  const float foot = laid_card->position.y - laid_card->size.y / 2;
+  const float layout_top = laid_card->position.y + laid_card->size.y / 2;
+  const float inset = laid_view ? (laid_card->size.y - laid_view->size.y) / 2 : 16;
   constexpr float kMargin = 36;
+  float top = row_foot - kMargin;
   // Only a card below the row, in the layout's place for it, follows the row.
-  if (row_foot > 1e8f || InfoCard_Top > row_foot ||
-      row_foot - kMargin <= InfoCard_Foot + 2 * InfoCard_Inset + 80)
-    return;
-  const float top = row_foot - kMargin;
-  card->size.y = top - InfoCard_Foot;
-  card->position.y = (top + InfoCard_Foot) / 2;
-  view->size.y = card->size.y - 2 * InfoCard_Inset;
-  view->position.y = card->position.y;
+  if (row_foot > 1e8f || layout_top > row_foot || top <= foot + 2 * inset + 80) top = layout_top;
+  card.size.y = top - foot;
+  card.position.y = (top + foot) / 2;
+  if (!view) return;
+  view->size.y = card.size.y - 2 * inset;
+  view->position.y = card.position.y;
   engine::ScrollView& sv = *view->scroll;
   if (engine::Object* more = sv.more) more->position.y = -view->size.y / 2 + more->size.y / 2;
   if (engine::Object* bar = sv.bar) {
@@ -87,6 +100,18 @@ void C::Fit_InfoCard() {
     bar->size.y = sv.bar_track;
     bar->position.y = 0;
   }
+}
+
+// A stand-in panel's text card takes the height the quiz panel's card will have for `name`.
+void C::Fit_StandInInfoCard(const std::string& panel, std::string_view name) {
+  Obj card = scene().find_any(panel + "_InfoCard");
+  Obj stand_in = scene().find_any(panel);
+  Obj row = BrandName ? BrandName->parent() : nullptr;
+  if (!card || !stand_in || !row || !card->parent() || !ActGm_Panel6) return;
+  const float row_in_panel = app().screen_centre(*row).y - app().screen_centre(*ActGm_Panel6).y;
+  const float parent_in_panel =
+      app().screen_centre(*card->parent()).y - app().screen_centre(*stand_in).y;
+  Fit_InfoCardBelow(*card, nullptr, row_in_panel + Name_Row.AnswerFoot(name) - parent_in_panel);
 }
 
 void C::Dsply_TopRibbonText_ActGmPanel() {

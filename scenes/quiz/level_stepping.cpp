@@ -1,5 +1,7 @@
 // Stepping to the next or previous level of the set, and the quiz-panel slide that shows it
 // as a page turn.
+#include <string>
+
 #include "scenes/quiz/LogosGm_AllGmsScn_Scrpt.h"
 #include "store/level_sets.h"
 
@@ -26,6 +28,14 @@ void C::Dress_Neighbour_Panel(const std::string& panel, int level) {
   if (solved) {
     engine::set_sprite(scene().find(panel + "_AnsQstn"), SpriteOf(Logo_Qstn1_sprites, sprite));
     engine::set_sprite(scene().find(panel + "_AnsLogo"), SpriteOf(Logo_Ans1_sprites, sprite));
+    // Its text card as tall as the level's own will be, below its name; the level shown keeps
+    // its texts.
+    auto& cat = *LogosGm_Common_Scrpt;
+    const auto name = cat.Gm_LogoNamesTxt, links = cat.Gm_LogoLinksTxt, info = cat.Gm_LogoInfoTxt;
+    cat.Read_LogosGmInfo(SelectedLogosGmTyp, store::LevelOfCategory(SelectedLvlsSet, level));
+    const std::string coming(cat.Gm_LogoNamesTxt);
+    cat.Gm_LogoNamesTxt = name, cat.Gm_LogoLinksTxt = links, cat.Gm_LogoInfoTxt = info;
+    Fit_StandInInfoCard(panel, coming);
     return;
   }
   engine::set_sprite(scene().find(panel + "_Logo"), SpriteOf(Logo_Qstn1_sprites, sprite));

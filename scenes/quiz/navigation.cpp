@@ -90,12 +90,16 @@ void C::on_layout() {
     LogosGm_Common_Scrpt->Read_NumOfLvlsInGm(SelectedLogosGmTyp);
     ShowSetsProgress();
   }
-  if (BrandInfoText) app().fit_scroll_text(*BrandInfoText);  // its height follows its width
   Name_Row.Relayout([this](int k) {
     Obj slot = BrndNameLetsBkgndGmObj[static_cast<std::size_t>(k)];
     const engine::Object* laid = slot ? app().laid_out(*slot) : nullptr;
     return laid ? laid->position : engine::position_of(slot);
   });
+  // The text card follows the row in this layout, and the text's height its width.
+  if (engine::is_shown(LogoAnsPanel))
+    Fit_InfoCard();
+  else if (BrandInfoText)
+    app().fit_scroll_text(*BrandInfoText);
 }
 
 engine::Vec3 C::PanelTarget() const {

@@ -291,6 +291,7 @@ void C::Load_GmObjs() {
     engine::set_shown(BrndNameLetsBkgndGmObj[i], false);
   }
   Name_Row.Capture();
+  Name_Row.CentreQuestionLines(true);
   for (int i = 1; i <= game::kLetterCount; ++i)
     KeyBoardButtonsdGmObj[i] = s.find("Let_" + EngLetsTxt[i]);
   KeyBoardButtonsdGmObj[game::kLetterCount + 1] = s.find("Let_Del");

@@ -113,7 +113,8 @@ TEST(BrandPackPicture, MasksPaintInTheSourcesPixelsBeforeTheCrop) {
   pic.masks = {s};
   pic.crop = std::array<int, 4>{40, 0, 20, 100};
   const brandpack::Made m = f.make(pic);
-  // 20 x 100 drawn at 1.5x: 30 x 150, centred; its left half blue, its right half red.
+  // 20 x 100 drawn at the limit, 1.25x: 25 x 125, centred; its left half blue, its right half
+  // red.
   EXPECT_EQ(m.image.at(128 - 8, 128)[2], 255);
   EXPECT_EQ(m.image.at(128 + 8, 128)[0], 200);
   pic.crop = std::array<int, 4>{90, 0, 20, 100};
@@ -124,7 +125,10 @@ TEST(BrandPackPicture, SmallSourcesAreNeverEnlargedMoreThanTheLimit) {
   struct Case {
     int w, h;
     double scale;
-  } cases[] = {{20, 10, 1.5}, {480, 240, 0.5}, {160, 160, 1.5}, {240, 120, 1.0}};
+  } cases[] = {{20, 10, brandpack::kMaxUpscale},
+               {480, 240, 0.5},
+               {160, 160, brandpack::kMaxUpscale},
+               {240, 120, 1.0}};
   for (const Case& c : cases) {
     Image img(c.w, c.h);
     fill(img, 0, 0, c.w, c.h, kRed);

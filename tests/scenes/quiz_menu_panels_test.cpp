@@ -46,7 +46,11 @@ TEST_F(QuizPanelsTest, SettingsAndSupportOpenAtTheirScrollPositions) {
   obj("SupportUs_Scroll_View_Container")->position.y = 60;
   quiz().Disply_Main_Menu_Panel();
   quiz().Disply_SupportUs_Panel();
-  EXPECT_FLOAT_EQ(obj("SupportUs_Scroll_View_Container")->position.y, -179.0f);
+  // Its top: the support screen's content is as tall as its view.
+  EXPECT_FLOAT_EQ(obj("SupportUs_Scroll_View_Container")->position.y,
+                  (obj("SupportUs_Scroll_View_Panel")->size.y -
+                   obj("SupportUs_Scroll_View_Container")->size.y) /
+                      2);
 }
 
 struct OtherGamesCase {

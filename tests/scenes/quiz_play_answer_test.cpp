@@ -131,6 +131,11 @@ TEST_F(QuizAnswerTest, TheBrandsTextFitsOrShowsThatItScrolls) {
     EXPECT_EQ(find("BrandInfo_ScrollBar")->shown(), !fits);
     EXPECT_EQ(find("BrandInfo_More")->shown(), !fits);
     if (!fits) {
+      // A touch on the text hides the keys' focus, so Down scrolls rather than moves it.
+      const engine::Vec2 at = app_->canvas_to_pixels(app_->screen_centre(view));
+      app_->inject_touch(engine::TouchPhase::Began, at);
+      app_->inject_touch(engine::TouchPhase::Ended, at);
+      frames(1);
       for (int i = 0; i < 8; ++i) app_->inject_key("Down"), frames(1);
       EXPECT_FLOAT_EQ(text.position.y, (text.size.y - view.size.y) / 2) << "the last line shows";
       EXPECT_FALSE(find("BrandInfo_More")->shown());

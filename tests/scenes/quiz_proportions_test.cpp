@@ -1,14 +1,16 @@
 // Proportions the screens share, in both layouts: every screen's header is drawn at one size,
-// a prompt keeps the same margin on every side, and a list keeps its margins.
+// a prompt keeps the same margin on every side, a list keeps its margins, the quiz screen's
+// name row stands midway in its room and the screens' space is shared out evenly.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
-#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "engine/render.h"
+#include "store/level_sets.h"
 #include "tests/scenes/quiz_play_fixture.h"
 
 namespace {
@@ -44,7 +46,40 @@ class QuizProportionsTest : public QuizPlayTest, public ::testing::WithParamInte
     EXPECT_TRUE(seen) << name << " is not shown";
     return found;
   }
+
+  // The shown letter slots' box.
+  Box name_row() {
+    Box row{1e9f, -1e9f, 1e9f, -1e9f, 1};
+    for (int k = 1; k <= quiz().LengBrndName; ++k) {
+      if (!quiz().BrndNameLetsBkgndGmObj[k]->shown_in_tree()) continue;
+      const Box b = box("Let" + std::to_string(k));
+      row = {std::min(row.left, b.left), std::max(row.right, b.right),
+             std::min(row.bottom, b.bottom), std::max(row.top, b.top), 1};
+    }
+    return row;
+  }
+
+  // The foot of the nearest of the named objects that stand above `row` and overlap it across.
+  float foot_above(const Box& row, std::initializer_list<const char*> names) {
+    float foot = 1e9f;
+    for (const char* name : names) {
+      const Box b = box(name);
+      if (b.bottom >= row.top - 0.5f && b.left < row.right && b.right > row.left)
+        foot = std::min(foot, b.bottom);
+    }
+    return foot;
+  }
 };
+
+constexpr int kAirlines = 8;
+
+// Two gaps are even when neither is more than a quarter wider than the other.
+void ExpectEven(float a, float b, const std::string& what) {
+  EXPECT_GE(a, 20) << what;
+  EXPECT_GE(b, 20) << what;
+  EXPECT_LE(std::max(a, b), 1.25f * std::min(a, b))
+      << what << ": " << a << " above, " << b << " below";
+}
 
 INSTANTIATE_TEST_SUITE_P(Layouts, QuizProportionsTest, ::testing::Values(false, true),
                          [](const auto& p) { return p.param ? "Wide" : "Portrait"; });
@@ -60,7 +95,8 @@ TEST_P(QuizProportionsTest, EveryScreenHeaderIsDrawnAtOneSize) {
   };
   const Screen screens[] = {
       {"main menu", "LogoGameName", [&] { q.Disply_Main_Menu_Panel(); }},
-      {"categories", "TopRibbName_GameTypSel_Panel", [&] { q.Disply_GameTypSel_Scroll_View_Panel(); }},
+      {"categories", "TopRibbName_GameTypSel_Panel",
+       [&] { q.Disply_GameTypSel_Scroll_View_Panel(); }},
       {"sets", "TopRibbName_LvlSel_Panel", [&] { q.Disply_LvlSel_Scroll_View_Panel(kCars); }},
       {"settings", "Settings_Title", [&] { q.Disply_Settings_Panel(); }},
       {"support", "SupportUs_Title_Ribbon", [&] { q.Disply_SupportUs_Panel(); }},
@@ -135,7 +171,8 @@ TEST_P(QuizProportionsTest, MoreGamesShowsAnItemALineAndKeepsItsMargin) {
     if (shown.find("\u2022") == std::string::npos) continue;
     ++lists;
     std::size_t items = 0;
-    for (std::size_t at = shown.find("\u2022"); at != std::string::npos; at = shown.find("\u2022", at + 1))
+    for (std::size_t at = shown.find("\u2022"); at != std::string::npos;
+         at = shown.find("\u2022", at + 1))
       ++items;
     const std::vector<std::string> lines = app_->text_lines(*text);
     EXPECT_EQ(lines.size(), items) << "game " << i << ": an item runs on or wraps";
@@ -148,6 +185,105 @@ TEST_P(QuizProportionsTest, MoreGamesShowsAnItemALineAndKeepsItsMargin) {
   const float screen_bottom = -app_->canvas().y / 2;
   const float side = std::min(card.left + app_->canvas().x / 2, app_->canvas().x / 2 - card.right);
   EXPECT_GE(view.bottom - screen_bottom, side - 0.5f);
+}
+
+// The question's name row, of one, two or three lines, stands midway between what is above it
+// (the picture, or the ribbon beside it) and the keyboard.
+TEST_P(QuizProportionsTest, TheNameRowStandsMidwayBetweenThePictureAndTheKeyboard) {
+  struct Case {
+    int category, set, level;
+    const char* name;
+  };
+  const Case cases[] = {{kCars, 1, 3, "BMW"},
+                        {kAirlines, 1, 14, "TURKISH AIRLINES"},
+                        {kAirlines, 1, 15, "SWISS INTERNATIONAL AIRLINES"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    open_set(c.category, c.set);
+    quiz().Disply_ActGm_Panel(c.level);
+    settle();
+    ASSERT_EQ(std::string(quiz().LogosGm_Common_Scrpt->Gm_LogoNamesTxt), c.name);
+    const Box row = name_row();
+    const float above = foot_above(row, {"LogoQstnBkgnd", "Bkgnd_TopRibbon"});
+    const float below = box("Keyboard_Bkgnd").top;
+    ExpectEven(above - row.top, row.bottom - below, c.name);
+    quiz().Go_Back();
+    settle();
+  }
+}
+
+// The answer's text starts at its card's top, under the name row, however short it is.
+TEST_P(QuizProportionsTest, AShortBrandTextStandsAtTheTopOfItsCard) {
+  open_set(kCars, 1);
+  quiz().Disply_ActGm_Panel(3);
+  settle();
+  quiz().RevealAnswer();
+  settle();
+  const Box view = box("BrandInfo_Scroll");
+  const Box text = box("BrandInfoText");
+  ASSERT_LT(text.top - text.bottom, view.top - view.bottom - 40) << "the text is not short";
+  EXPECT_NEAR(text.top, view.top, 0.5f);
+}
+
+// The exit and support screens share their room evenly above and below what they show.
+TEST_P(QuizProportionsTest, ExitAndSupportStandMidwayBelowTheRibbon) {
+  Quiz& q = quiz();
+  struct Screen {
+    const char* where;
+    std::function<void()> show;
+    std::vector<const char*> parts;
+  };
+  const Screen screens[] = {
+      {"exit",
+       [&] { q.Disply_Exit_Panel(); },
+       {"Exit_Card", "Exit_Rate_Text", "RateTheGameButton_ExitPanel"}},
+      {"support",
+       [&] { q.Disply_SupportUs_Panel(); },
+       {"SupportUs_Icon_Bkgnd", "SupportUs_Title", "SupportUs_Text", "RateTheGameButton_SupUsPanel",
+        "ShareTheGameButton_SupUsPanel", "SupportUs_Thanks"}},
+  };
+  for (const Screen& s : screens) {
+    s.show();
+    settle();
+    float top = -1e9f, bottom = 1e9f;
+    for (const char* part : s.parts) {
+      const Box b = box(part);
+      top = std::max(top, b.top);
+      bottom = std::min(bottom, b.bottom);
+    }
+    ExpectEven(box("Bkgnd_TopRibbon").bottom - top, bottom + app_->canvas().y / 2, s.where);
+  }
+}
+
+// The stand-in page a level step slides in shows its text card at the height and place the
+// coming level's own card takes when the step ends, below a name of one line or of three.
+TEST_P(QuizProportionsTest, TheStandInTextCardIsTheComingLevelsOwn) {
+  struct Case {
+    int category, set, from;
+    bool next;
+  };
+  const Case cases[] = {{kCars, 1, 2, true}, {kAirlines, 1, 14, true}, {kAirlines, 1, 16, false}};
+  for (const Case& c : cases) {
+    const int to = c.next ? c.from + 1 : c.from - 1;
+    SCOPED_TRACE(testing::Message() << c.category << "/" << c.set << " to " << to);
+    prefs().set(store::LevelSetKey(c.category, c.set), store::LevelBit(to));
+    open_set(c.category, c.set);
+    quiz().Disply_ActGm_Panel(c.from);
+    settle();
+    if (c.next)
+      quiz().Sel_NextLvl();
+    else
+      quiz().Sel_PrevLvl();
+    frames(3);
+    const Box stand_in = box(c.next ? "ActGmRight_Panel7_InfoCard" : "ActGmLeft_Panel5_InfoCard");
+    settle();
+    ASSERT_EQ(quiz().SelLogoGmLvl, to);
+    const Box card = box("BrandInfo_Card");
+    EXPECT_NEAR(stand_in.top, card.top, 0.5f);
+    EXPECT_NEAR(stand_in.bottom, card.bottom, 0.5f);
+    quiz().Go_Back();
+    settle();
+  }
 }
 
 }  // namespace

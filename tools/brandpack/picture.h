@@ -8,9 +8,11 @@
 
 namespace brandpack {
 
-constexpr int kPicture = 256;        // a pack picture is kPicture x kPicture pixels
-constexpr int kMargin = 8;           // transparent border around the logo
-constexpr double kMaxUpscale = 1.5;  // a source's content is never enlarged more than this
+constexpr int kPicture = 256;  // a pack picture is kPicture x kPicture pixels
+constexpr int kMargin = 8;     // transparent border around the logo
+// A source's content is never enlarged more than this into the picture. The quiz draws a
+// picture at up to 300 / 256 of its size, so on screen the content is enlarged at most 1.5 x.
+constexpr double kMaxUpscale = 1.25;
 
 struct Made {
   assetgen::Image image;
