@@ -155,14 +155,19 @@ class LogosGm_AllGmsScn_Scrpt {
   // Light slots with dark letters stand out from every theme's ground; switches are a deep
   // green or grey under a white knob.
   engine::Color ClrQstnButtons{243, 244, 246, 255};
-  engine::Color ClrPreFilledButtons{134, 239, 172, 255};
-  engine::Color ClrWrngAnsButtons{252, 165, 165, 255};  // set by the colour theme
-  // A wrong name's slots are light red, but light amber on the red theme, where light red is
-  // lighter than the ground but of its hue, and a wrong name would not read at a glance.
+  engine::Color ClrPreFilledButtons{134, 239, 172, 255};  // these three set by the colour theme
+  engine::Color ClrWrngAnsButtons{252, 165, 165, 255};
+  engine::Color ClrCorrctAnsButtons{134, 239, 172, 255};
+  // Given and solved slots are light green and a wrong name's light red, each far in hue from
+  // the theme's ground; where the ground is of that hue, a light slot would read as a tint of it
+  // and the state be missed: light gold on the green theme, light amber (wrong) on the red one
+  // and pink (wrong) on the orange one.
+  static constexpr engine::Color kGivenSlots{134, 239, 172, 255};
+  static constexpr engine::Color kGivenSlotsOnGreen{253, 224, 71, 255};
   static constexpr engine::Color kWrongSlots{252, 165, 165, 255};
   static constexpr engine::Color kWrongSlotsOnRed{253, 230, 138, 255};
-  static constexpr int kRedTheme = 4;
-  engine::Color ClrCorrctAnsButtons{134, 239, 172, 255};
+  static constexpr engine::Color kWrongSlotsOnOrange{249, 168, 212, 255};
+  static constexpr int kRedTheme = 4, kOrangeTheme = 5, kGreenTheme = 6;
   engine::Color GreenClrForSlider{0, 128, 0, 255};
   engine::Color GreyClrForSlider{107, 114, 128, 255};
 

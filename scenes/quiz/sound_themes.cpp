@@ -118,7 +118,10 @@ void C::Assign_ColorTheme(int ClrThmNum) {
   for (const char* target : {"MainScreen_Panel", "Bkgnd_TopRibbon", "MusicSelBut", "SoundSelBut"})
     engine::set_color(scene().find(target), c);
   for (int k = 1; k <= 26; ++k) engine::set_color(KeyBoardButtonsdGmObj[k], c);
-  ClrWrngAnsButtons = n == kRedTheme ? kWrongSlotsOnRed : kWrongSlots;
+  ClrWrngAnsButtons = n == kRedTheme      ? kWrongSlotsOnRed
+                      : n == kOrangeTheme ? kWrongSlotsOnOrange
+                                          : kWrongSlots;
+  ClrPreFilledButtons = ClrCorrctAnsButtons = n == kGreenTheme ? kGivenSlotsOnGreen : kGivenSlots;
   // The keys' focus: a band of the theme's colour, darkened to stand out on it and on the white
   // cards alike, round a white line.
   app().set_focus_colours(

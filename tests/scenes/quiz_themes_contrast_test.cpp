@@ -335,7 +335,9 @@ double Hue(engine::Color c) {
   const double r = c.r / 255.0, g = c.g / 255.0, b = c.b / 255.0;
   const double hi = std::max({r, g, b}), lo = std::min({r, g, b}), span = hi - lo;
   if (span == 0) return 0;
-  double h = hi == r ? std::fmod((g - b) / span, 6.0) : hi == g ? (b - r) / span + 2 : (r - g) / span + 4;
+  double h = hi == r   ? std::fmod((g - b) / span, 6.0)
+             : hi == g ? (b - r) / span + 2
+                       : (r - g) / span + 4;
   h *= 60;
   return h < 0 ? h + 360 : h;
 }
@@ -351,27 +353,49 @@ TEST(Contrast, HueApartGoesRoundTheWheel) {
   EXPECT_NEAR(HueApart({255, 0, 20, 255}, {255, 20, 0, 255}), 9.4, 0.1);  // across 0
 }
 
-// A wrong name's slots differ from the screen's ground in hue, not only in lightness: a light
-// slot of the ground's own hue reads as a tint of it, and the wrong state is missed.
-TEST_F(QuizContrastTest, WrongSlotsStandApartFromTheGroundInHueInEveryTheme) {
+// Every slot state that has a colour (given, solved, wrong) differs from the screen's ground in
+// hue, not only in lightness: a light slot of the ground's own hue reads as a tint of it, and
+// the state is missed. Each stands 3:1 on the ground too.
+TEST_F(QuizContrastTest, SlotStatesStandApartFromTheGroundInHueInEveryTheme) {
+  constexpr double kMinHueApart = 30;
   std::string alike;
   for (int theme = 1; theme <= 7; ++theme) {
     quiz().Disply_Settings_Panel();
     settle();
     quiz().Assign_ColorTheme(theme);
     settle();
+    const auto slot = [&](int k) {
+      return engine::color_of(quiz().BrndNameLetsBkgndGmObj[static_cast<std::size_t>(k)]);
+    };
+    // BMW, unsolved: help gives B and W; a wrong M then shows a given slot beside a wrong one;
+    // the solution shows the solved name.
+    prefs().set(store::LevelSetKey(kCars, 1), 0);
     open_level(kCars, 1, 3);
-    type("AAA");
+    ASSERT_EQ(std::string(quiz().LogosGm_Common_Scrpt->Gm_LogoNamesTxt), "BMW");
+    quiz().Show_HelpLetters();
     settle();
+    type("X");
+    settle();
+    struct State {
+      const char* name;
+      engine::Color colour;
+    };
+    const State states[] = {{"given", slot(1)}, {"wrong", slot(2)}};
+    quiz().RevealAnswer();
+    settle();
+    const State solved{"solved", slot(1)};
     const engine::Color ground = engine::color_of(find("MainScreen_Panel"));
-    const engine::Color slot = engine::color_of(quiz().BrndNameLetsBkgndGmObj[1]);
-    ASSERT_NE(slot, quiz().ClrQstnButtons) << "theme " << theme << ": the name is not shown wrong";
     // A grey ground has no hue to be confused with.
-    const bool grey = std::max({ground.r, ground.g, ground.b}) -
-                          std::min({ground.r, ground.g, ground.b}) < 40;
-    if (!grey && HueApart(slot, ground) < 20)
-      alike += "theme " + std::to_string(theme) + ": " + Hex(slot) + " on " + Hex(ground) + "\n";
-    EXPECT_GE(Contrast(slot, ground), 3.0) << "theme " << theme;
+    const bool grey =
+        std::max({ground.r, ground.g, ground.b}) - std::min({ground.r, ground.g, ground.b}) < 40;
+    for (const State& st : {states[0], states[1], solved}) {
+      EXPECT_NE(st.colour, quiz().ClrQstnButtons) << "theme " << theme << ": " << st.name;
+      if (!grey && HueApart(st.colour, ground) < kMinHueApart)
+        alike += "theme " + std::to_string(theme) + " " + st.name + ": " + Hex(st.colour) + " on " +
+                 Hex(ground) + "\n";
+      EXPECT_GE(Contrast(st.colour, ground), 3.0) << "theme " << theme << " " << st.name;
+    }
+    EXPECT_NE(states[0].colour, states[1].colour) << "theme " << theme << ": given and wrong";
     quiz().Go_Back();
     settle();
   }
