@@ -277,9 +277,14 @@ struct Resources::Impl {
   static constexpr std::size_t kCompressedBytes = 16u << 20;
   // A part decodes to about this: three pictures of 256 x 256.
   static constexpr std::size_t kPartBytes = 3u << 18;
-  // Parts no sprite holds any more: the few last shown or read ahead stay, for a step back.
-  static constexpr std::size_t kKeepParts = 6;
+  // Parts no sprite holds: the last shown or read ahead stay within this, for a step back or
+  // the screen read ahead (a few level grids' thumbnails, a few levels' pictures).
+  static constexpr std::size_t kKeepPartBytes = 8u << 20;
   std::string root;  // the data folder
+  // A lossless WebP's decoder holds the whole picture while it decodes a part (a part's
+  // pixels refer back to any earlier ones), and a PNG is decoded whole: parts of large
+  // sheets are decoded one at a time, so that only one such picture is held at once.
+  std::mutex large_decode;
 
   // A sheet or part from the kept ones, else decoded by `decode` and kept.
   Decoded fetch(const std::string& key, const std::function<Decoded()>& decode);
@@ -324,7 +329,9 @@ struct Resources::Impl {
   void trim() {
     std::size_t parts = 0;
     for (auto it = recent.begin(); it != recent.end();) {
-      const bool drop = it->second.part && !pinned(it->second) && ++parts > kKeepParts &&
+      const bool loose = it->second.part && !pinned(it->second);
+      if (loose) parts += bytes(it->second);
+      const bool drop = loose && parts > kKeepPartBytes &&
                         std::distance(recent.begin(), it) >= std::ptrdiff_t{kMinKeep};
       it = drop ? recent.erase(it) : std::next(it);
     }
@@ -409,7 +416,12 @@ Decoded Resources::Impl::decode_part(const std::string& path, const std::vector<
   }
   if (!any) return d;
   std::string why;
+  std::unique_lock one_at_a_time(large_decode, std::defer_lock);
+  if (const auto size = picture_size(c->bytes);
+      size && std::size_t(size->width) * std::size_t(size->height) * 4 > kParallelBytes)
+    one_at_a_time.lock();
   SDL_Surface* s = decode_picture_region(c->bytes, x0, y0, x1 - x0, y1 - y0, &why);
+  if (one_at_a_time.owns_lock()) one_at_a_time.unlock();
   if (!s) {
     warn_once(c->file, "the picture " + c->file + " is left blank: " + why);
     return d;

@@ -437,6 +437,18 @@ engine::SpriteList Packs::LoadPictures(engine::Resources& resources, std::string
   return sprites;
 }
 
+bool Packs::PicturesReady(engine::Resources& resources, std::string_view category, Kind kind,
+                          int sheet, bool thumbnails, std::span<const int> pictures) const {
+  const PictureSources sources = SourcesOf(category, kind, sheet, thumbnails, pictures);
+  for (const auto& [path, frames] : sources.packs) {
+    std::vector<int> wanted;
+    for (const auto& [frame, picture] : frames) wanted.push_back(frame);
+    if (!resources.ready_frames(path, wanted)) return false;
+  }
+  return sources.built_in.empty() ||
+         resources.ready_frames(BuiltInSheet(category, kind, sheet, thumbnails), sources.built_in);
+}
+
 void Packs::PrefetchPictures(engine::Resources& resources, std::string_view category, Kind kind,
                              int sheet, bool thumbnails, std::span<const int> pictures) const {
   const PictureSources sources = SourcesOf(category, kind, sheet, thumbnails, pictures);

@@ -88,6 +88,9 @@ class Packs {
   engine::SpriteList LoadPictures(engine::Resources& resources, std::string_view category,
                                   Kind kind, int sheet, bool thumbnails,
                                   std::span<const int> pictures) const;
+  // Whether LoadPictures would return at once.
+  bool PicturesReady(engine::Resources& resources, std::string_view category, Kind kind, int sheet,
+                     bool thumbnails, std::span<const int> pictures) const;
   // Decodes the same in the background.
   void PrefetchPictures(engine::Resources& resources, std::string_view category, Kind kind,
                         int sheet, bool thumbnails, std::span<const int> pictures) const;

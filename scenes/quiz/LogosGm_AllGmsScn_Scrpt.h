@@ -27,6 +27,7 @@
 #include "engine/routine.h"
 #include "engine/scene.h"
 #include "scenes/common/name_row.h"
+#include "scenes/common/packs.h"
 #include "scenes/quiz/Swipe_Panels.h"
 #include "scenes/quiz/panel_names.h"
 
@@ -316,6 +317,9 @@ class LogosGm_AllGmsScn_Scrpt {
   // Every object name the controller binds at start-up, for the layout check.
   static std::vector<std::string> BoundNames();
 
+  // The pictures of its sheet that a set's level grid shows, of one kind.
+  std::vector<int> Set_Grid_Pictures(int set, game::Packs::Kind kind);
+
  private:
   // Navigation
   void SetUpInitPanelsPositions();
@@ -348,12 +352,11 @@ class LogosGm_AllGmsScn_Scrpt {
   void ScrollToTop(Obj content);
   void ShowSetsProgress();
   void Prefetch_LvlSet_Sheets();
-  engine::Routine Warm_LvlSet_Sheets(int GmTyp, std::vector<std::string> paths);
+  engine::Routine Warm_LvlSet_Sheets(int GmTyp, std::vector<int> sets);
   engine::Routine Warm_Level_Sheets(int GmTyp, int set);
   void Load_Level_Pictures(int level, bool open);
   void Read_Ahead_Level_Pictures(int level);
   int Neighbour_Level(int level, int step) const;
-  bool AnySolvedOnSheet(int k);
   static engine::Sprite SpriteOf(const engine::SpriteList& sprites, int index);
 
   engine::App& app() { return ctx_.app; }

@@ -1,5 +1,5 @@
 // The category, level-set and level grids: which buttons stand where, their counts and
-// labels, and the two sprite sheets of the chosen set.
+// labels, and the pictures of the chosen set.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -20,19 +20,6 @@ std::string Num(int v) {
   return std::to_string(v);
 }
 
-std::string SheetPath(std::string_view pic_name, std::string_view kind, int sheet) {
-  return std::string(pic_name) + std::string(kind) + Num(sheet);
-}
-
-// The level grid draws a sheet's thumbnails, at its own size.
-std::string ThumbnailPath(std::string_view pic_name, std::string_view kind, int sheet) {
-  return SheetPath(pic_name, kind, sheet) + std::string(game::kThumbnailSuffix);
-}
-
-game::Packs::Kind KindOf(std::string_view kind) {
-  return kind == "LogoQstn" ? game::Packs::Kind::kQuestion : game::Packs::Kind::kAnswer;
-}
-
 // Lets go of the pictures the hidden level grid and quiz screen still show, so that their
 // sheets leave memory before another category's sheets are read.
 void ReleaseLevelPictures(C& c, engine::Scene& scene) {
@@ -50,13 +37,6 @@ void ReleaseLevelPictures(C& c, engine::Scene& scene) {
 }
 
 }  // namespace
-
-// Whether a level of either set on picture sheet k is solved.
-bool C::AnySolvedOnSheet(int k) {
-  for (int set = k * game::kSetsPerSheet - 1; set <= k * game::kSetsPerSheet; ++set)
-    if (store::SolvedInSet(prefs(), SelectedLogosGmTyp, set) > 0) return true;
-  return false;
-}
 
 engine::Sprite C::SpriteOf(const engine::SpriteList& sprites, int index) {
   // A missing or short sheet shows an empty picture rather than reading past its end.
@@ -190,63 +170,76 @@ void C::Disply_LvlSel_Scroll_View_Panel(int LogosGmTyp) {
   app().start_routine(SlidePanels(Panel_Target_Pos, TimeBtwScrnSlide));
 }
 
-// Reads the chosen category's thumbnail sheets in the background: the pair of its first
-// unfinished set, the set a player most likely opens, then the next pair. What stays in memory
-// is the loader's to decide.
+// The thumbnails a set's level grid shows, as pictures of its sheet: every level's question
+// picture, and the answer pictures of the solved levels alone.
+std::vector<int> C::Set_Grid_Pictures(int set, game::Packs::Kind kind) {
+  const int levels = store::LevelsInSet(LogosGm_Common_Scrpt->NumOfGmLevels, set);
+  const int32_t mask = prefs().get(store::LevelSetKey(SelectedLogosGmTyp, set));
+  std::vector<int> pictures;
+  for (int l = 1; l <= levels; ++l)
+    if (kind == game::Packs::Kind::kQuestion || (mask & store::LevelBit(l)) != 0)
+      pictures.push_back(game::FirstPictureOfSet(set) + l - 1);
+  return pictures;
+}
+
+// Decodes the chosen category's level-grid thumbnails in the background: those of its first
+// unfinished set, the set a player most likely opens, then of the next set. What stays in
+// memory is the loader's to decide.
 void C::Prefetch_LvlSet_Sheets() {
-  constexpr int kPairsAhead = 2;
+  constexpr int kSetsAhead = 2;
   auto& cat = *LogosGm_Common_Scrpt;
   const int levels = cat.NumOfGmLevels;
   const int sets = store::NumOfLevelSets(levels);
-  const int sheets = game::SheetOfSet(sets);
   int first = 1;
   for (int s = 1; s <= sets; ++s)
     if (store::SolvedInSet(prefs(), SelectedLogosGmTyp, s) < store::LevelsInSet(levels, s)) {
-      first = game::SheetOfSet(s);
+      first = s;
       break;
     }
-  std::vector<std::string> paths;
-  auto queue = [&](int k) {
-    // Question pictures first; answer pictures only where a level of the sheet is solved, as
-    // the grid shows them only there.
-    for (const char* kind : {"LogoQstn", "LogoAns"}) {
-      if (kind[4] == 'A' && !AnySolvedOnSheet(k)) continue;
-      // The packs' sheets beside the game's, each readied for drawing as it is decoded.
-      for (std::string& path : game::LevelPacks().PrefetchSheet(
-               app().resources(), cat.LogoGmLogosPicName, KindOf(kind), k, true))
-        paths.push_back(std::move(path));
-    }
-  };
-  for (int n = 0; n < std::min(sheets, kPairsAhead); ++n) queue((first - 1 + n) % sheets + 1);
-  app().start_routine(Warm_LvlSet_Sheets(SelectedLogosGmTyp, std::move(paths)));
+  std::vector<int> ahead;
+  for (int n = 0; n < std::min(sets, kSetsAhead); ++n) ahead.push_back((first - 1 + n) % sets + 1);
+  app().start_routine(Warm_LvlSet_Sheets(SelectedLogosGmTyp, std::move(ahead)));
 }
 
-// While the set grid is shown, readies each sheet for drawing as soon as it is decoded, one a
-// frame, so that the level grid's first frame does not pay for it. A set button pressed down
-// has its sheets read at once, if they were not read ahead: the finger's lift follows a tenth
-// of a second or so later.
-engine::Routine C::Warm_LvlSet_Sheets(int GmTyp, std::vector<std::string> paths) {
+// While the set grid is shown, decodes the thumbnails of the sets read ahead, and readies each
+// set's for drawing as soon as they are decoded, one set a frame, so that the level grid's
+// first frame does not pay for it. A set button pressed down has its thumbnails decoded at
+// once, if they were not read ahead: the finger's lift follows a tenth of a second or so
+// later.
+engine::Routine C::Warm_LvlSet_Sheets(int GmTyp, std::vector<int> sets) {
   auto& cat = *LogosGm_Common_Scrpt;
   const std::string pic(cat.LogoGmLogosPicName);
+  const game::Packs& packs = game::LevelPacks();
+  using Kind = game::Packs::Kind;
+  auto start = [&](int set) {
+    for (Kind kind : {Kind::kQuestion, Kind::kAnswer}) {
+      const std::vector<int> pictures = Set_Grid_Pictures(set, kind);
+      if (!pictures.empty())
+        packs.PrefetchPictures(app().resources(), pic, kind, game::SheetOfSet(set), true, pictures);
+    }
+  };
+  for (int set : sets) start(set);
   while (PrsntPanelName == panel_name::kLevelSets && SelectedLogosGmTyp == GmTyp) {
     for (int i = 1; i <= MaxNumOfLvlSetButtons; ++i) {
       Obj b = LvlSets_But_GmObjs[static_cast<std::size_t>(i)];
       if (!b || !b->button || !b->button->pressed) continue;
-      for (const char* kind : {"LogoQstn", "LogoAns"}) {
-        if (kind[4] == 'A' && store::SolvedInSet(prefs(), GmTyp, i) == 0) continue;
-        std::string path = ThumbnailPath(pic, kind, game::SheetOfSet(i));
-        if (app().resources().ready(path) ||
-            std::find(paths.begin(), paths.end(), path) != paths.end())
-          continue;
-        app().resources().prefetch(path);
-        paths.push_back(std::move(path));
-      }
+      if (std::find(sets.begin(), sets.end(), i) != sets.end()) continue;
+      start(i);
+      sets.push_back(i);
     }
-    auto it = std::find_if(paths.begin(), paths.end(),
-                           [&](const std::string& p) { return app().resources().ready(p); });
-    if (it != paths.end()) {
-      app().prepare_sprites(app().resources().load_sprites(*it));
-      paths.erase(it);
+    auto it = std::find_if(sets.begin(), sets.end(), [&](int set) {
+      for (Kind kind : {Kind::kQuestion, Kind::kAnswer})
+        if (!packs.PicturesReady(app().resources(), pic, kind, game::SheetOfSet(set), true,
+                                 Set_Grid_Pictures(set, kind)))
+          return false;
+      return true;
+    });
+    if (it != sets.end()) {
+      for (Kind kind : {Kind::kQuestion, Kind::kAnswer})
+        app().prepare_sprites(packs.LoadPictures(app().resources(), pic, kind,
+                                                 game::SheetOfSet(*it), true,
+                                                 Set_Grid_Pictures(*it, kind)));
+      sets.erase(it);
     }
     co_await engine::next_frame();
   }
@@ -266,13 +259,15 @@ void C::Disply_LvlButtons_Scroll_View_Panel(int GmLvlNum) {
 
   const int sheet = game::SheetOfSet(GmLvlNum);
   SpriteRefNumLvlSet = game::FirstPictureOfSet(GmLvlNum);
-  // The grid shows answer pictures of solved levels only.
+  // The set's thumbnails alone, decoded together; answer pictures of solved levels only.
   const game::Packs& packs = game::LevelPacks();
-  Logo_Ans1_thumbs = mask != 0 ? packs.LoadSheet(app().resources(), cat.LogoGmLogosPicName,
-                                                 game::Packs::Kind::kAnswer, sheet, true)
-                               : engine::SpriteList{};
-  Logo_Qstn1_thumbs = packs.LoadSheet(app().resources(), cat.LogoGmLogosPicName,
-                                      game::Packs::Kind::kQuestion, sheet, true);
+  using Kind = game::Packs::Kind;
+  Logo_Ans1_thumbs =
+      mask != 0 ? packs.LoadPictures(app().resources(), cat.LogoGmLogosPicName, Kind::kAnswer,
+                                     sheet, true, Set_Grid_Pictures(GmLvlNum, Kind::kAnswer))
+                : engine::SpriteList{};
+  Logo_Qstn1_thumbs = packs.LoadPictures(app().resources(), cat.LogoGmLogosPicName, Kind::kQuestion,
+                                         sheet, true, Set_Grid_Pictures(GmLvlNum, Kind::kQuestion));
   // The full-size pictures are read when a level of the set opens.
   Logo_Qstn1_sprites.clear();
   Logo_Ans1_sprites.clear();

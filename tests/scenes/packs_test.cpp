@@ -368,7 +368,8 @@ TEST_F(QuizPackTest, APacksPictureShowsEverywhereItsLevelShows) {
   q.RevealAnswer();
   settle();
   EXPECT_EQ(SheetOf(q.LogoAns), pack_ + "/SA");
-  // The solved level's thumbnail on the grid is the pack's answer.
+  // The solved level's thumbnail on the grid is the pack's answer, another's the game's.
+  store::MarkLevelSolved(prefs(), kCars, 1, 3);
   open_set(kCars, 1);
   EXPECT_EQ(SheetOf(q.LvlAnsGmObjs[1]), pack_ + "/SA_Thumb");
   EXPECT_EQ(SheetOf(q.LvlAnsGmObjs[3]), "CarsLogoAns1_Thumb");

@@ -6,6 +6,7 @@
 #include <climits>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include "tests/scenes/quiz_play_fixture.h"
@@ -132,17 +133,25 @@ TEST_F(QuizGridsTest, BoatsHaveOneSetOfThirty) {
   EXPECT_FLOAT_EQ(q.LvlSel_ScrollView_ButtonsSet->position.y, 0);
 }
 
-// While a set grid is shown, the thumbnail sheets of its first unfinished set and the pair after
-// it are read ahead, and sheets kept from an earlier visit are not pushed out by the new ones.
-// Answer thumbnails are read only for sheets with a solved level, as only those show them; the
-// full-size pictures of a level and its neighbours wait until its button is pressed down, and
-// the full-size sheets are never read whole.
-TEST_F(QuizGridsTest, SetGridReadsItsSheetsAhead) {
-  auto all_ready = [&](std::initializer_list<const char*> paths) {
+// While a set grid is shown, the level-grid thumbnails of its first unfinished set and of the
+// set after it are decoded ahead, and those kept from an earlier visit are not pushed out by
+// the new ones. Answer thumbnails are decoded for solved levels only, as only those show them;
+// the full-size pictures of a level and its neighbours wait until its button is pressed down.
+// No sheet is decoded whole.
+TEST_F(QuizGridsTest, SetGridReadsItsThumbnailsAhead) {
+  using Kind = game::Packs::Kind;
+  auto grid_ready = [&](int set) {
+    Quiz& q = quiz();
+    for (Kind kind : {Kind::kQuestion, Kind::kAnswer})
+      if (!game::LevelPacks().PicturesReady(
+              app_->resources(), q.LogosGm_Common_Scrpt->LogoGmLogosPicName, kind,
+              game::SheetOfSet(set), true, q.Set_Grid_Pictures(set, kind)))
+        return false;
+    return true;
+  };
+  auto soon = [&](const std::function<bool()>& ready) {
     for (int i = 0; i < 600; ++i) {
-      bool ok = true;
-      for (const char* p : paths) ok = ok && app_->resources().ready(p);
-      if (ok) return true;
+      if (ready()) return true;
       frames(1);
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
@@ -152,41 +161,40 @@ TEST_F(QuizGridsTest, SetGridReadsItsSheetsAhead) {
   prefs().set(store::LevelSetKey(kCars, 2), store::kFullSetMask);
   prefs().set(store::LevelSetKey(kCars, 4), static_cast<int32_t>(store::LevelBit(3)));
   quiz().Disply_LvlSel_Scroll_View_Panel(kCars);
-  // Sets 1 and 2 are done: sheet 2 (sets 3 and 4, one level solved) first, then sheet 3.
-  EXPECT_TRUE(all_ready({"CarsLogoQstn2_Thumb", "CarsLogoAns2_Thumb", "CarsLogoQstn3_Thumb"}));
+  // Sets 1 and 2 are done: set 3 first, then set 4, whose one solved level's answer shows.
+  EXPECT_TRUE(soon([&] { return grid_ready(3) && grid_ready(4); }));
+  EXPECT_EQ(quiz().Set_Grid_Pictures(4, Kind::kAnswer), std::vector<int>{32});
   frames(30);
-  EXPECT_FALSE(app_->resources().ready("CarsLogoAns3_Thumb")) << "sets 5 and 6: nothing solved";
+  EXPECT_FALSE(grid_ready(5));
+  for (const char* sheet : {"CarsLogoQstn2_Thumb", "CarsLogoAns2_Thumb", "CarsLogoQstn2"})
+    EXPECT_FALSE(app_->resources().ready(sheet)) << sheet;
+
+  quiz().Disply_LvlSel_Scroll_View_Panel(2);  // motorcycles
+  EXPECT_TRUE(soon([&] { return grid_ready(1) && grid_ready(2); }));
+  quiz().Disply_LvlSel_Scroll_View_Panel(kCars);
+  EXPECT_TRUE(grid_ready(3) && grid_ready(4)) << "kept from the first visit";
 
   quiz().Disply_LvlButtons_Scroll_View_Panel(5);
   settle();
-  EXPECT_FALSE(app_->resources().ready("CarsLogoQstn3"));
-  quiz().Lvl_But_GmObjs[4]->button->pressed = true;
   auto pictures_ready = [&] {
-    for (int i = 0; i < 600; ++i) {
-      bool ok = true;
-      for (const char* sheet : {"CarsLogoQstn3", "CarsLogoAns3"})
-        for (int picture : {2, 3, 4})  // levels 3 to 5 of set 5, the sheet's first
-          ok = ok && app_->resources().ready_frames(sheet, std::array{picture});
-      if (ok) return true;
-      frames(1);
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return false;
+    for (const char* sheet : {"CarsLogoQstn3", "CarsLogoAns3"})
+      for (int picture : {2, 3, 4})  // levels 3 to 5 of set 5, the sheet's first
+        if (!app_->resources().ready_frames(sheet, std::array{picture})) return false;
+    return true;
   };
-  EXPECT_TRUE(pictures_ready());
+  EXPECT_FALSE(pictures_ready());
+  quiz().Lvl_But_GmObjs[4]->button->pressed = true;
+  EXPECT_TRUE(soon(pictures_ready));
   EXPECT_FALSE(app_->resources().ready("CarsLogoQstn3"));
   quiz().Lvl_But_GmObjs[4]->button->pressed = false;
-  quiz().Disply_LvlSel_Scroll_View_Panel(2);  // motorcycles: two more sheets
-  EXPECT_TRUE(all_ready({"MotorcyclesLogoQstn1_Thumb", "MotorcyclesLogoQstn2_Thumb"}));
-  quiz().Disply_LvlSel_Scroll_View_Panel(kCars);
-  EXPECT_TRUE(all_ready({"CarsLogoQstn2_Thumb", "CarsLogoAns2_Thumb", "CarsLogoQstn3_Thumb"}));
 
-  // Set 7 lies beyond: its sheets are read as soon as its button is pressed down.
+  // Set 7 lies beyond: its thumbnails are decoded as soon as its button is pressed down.
   prefs().set(store::LevelSetKey(kCars, 7), static_cast<int32_t>(store::LevelBit(1)));
+  quiz().Disply_LvlSel_Scroll_View_Panel(kCars);
   settle();
-  EXPECT_FALSE(app_->resources().ready("CarsLogoQstn4_Thumb"));
+  EXPECT_FALSE(grid_ready(7));
   quiz().LvlSets_But_GmObjs[7]->button->pressed = true;
-  EXPECT_TRUE(all_ready({"CarsLogoQstn4_Thumb", "CarsLogoAns4_Thumb"}));
+  EXPECT_TRUE(soon([&] { return grid_ready(7); }));
 }
 
 // Two sets share a sheet: odd sets take its first 30 pictures, even sets the next 30. The grid
@@ -208,8 +216,13 @@ TEST_F(QuizGridsTest, SetsPickTheirSheetAndOffset) {
     EXPECT_EQ(q.SpriteRefNumLvlSet, c.offset);
     ASSERT_EQ(q.Logo_Qstn1_thumbs.size(), c.pictures);
     ASSERT_EQ(q.Logo_Ans1_thumbs.size(), c.pictures);
-    EXPECT_EQ(q.Logo_Qstn1_thumbs[0].sheet->path, std::string(c.sheet) + "_Thumb");
-    EXPECT_TRUE(q.Logo_Qstn1_sprites.empty()) << "no full-size sheet for the grid";
+    const auto& first = q.Logo_Qstn1_thumbs[static_cast<std::size_t>(c.offset)];
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first.sheet->path, std::string(c.sheet) + "_Thumb");
+    // The set's thumbnails alone are decoded, not the other set's of the sheet.
+    EXPECT_TRUE(first.sheet->part);
+    EXPECT_FALSE(q.Logo_Qstn1_thumbs[static_cast<std::size_t>(30 - c.offset)]);
+    EXPECT_TRUE(q.Logo_Qstn1_sprites.empty()) << "no full-size picture for the grid";
     const auto& shown = q.LvlQstnGmObjs[1]->image->sprite;
     const auto& expected = q.Logo_Qstn1_thumbs[static_cast<std::size_t>(c.offset)];
     EXPECT_EQ(shown.sheet, expected.sheet);
