@@ -121,6 +121,26 @@ TEST(BrandPackPicture, MasksPaintInTheSourcesPixelsBeforeTheCrop) {
   EXPECT_THROW(f.make(pic), std::runtime_error) << "a crop outside the picture";
 }
 
+TEST(BrandPackPicture, AShadedMaskRunsBetweenItsColoursAlongItsLine) {
+  // A glossy badge: the cover goes from black to white between x = 40 and x = 60, and keeps
+  // its end colours beyond them.
+  Image img(100, 100);
+  fill(img, 0, 0, 100, 100, kRed);
+  brandpack::Shape s;
+  s.box = {0, 0, 100, 50};
+  s.fill = "#000000";
+  s.fill_to = "#ffffff";
+  s.along = {40, 0, 60, 0};
+  brandpack::paint_shapes(img, {s});
+  EXPECT_EQ(img.at(10, 20)[0], 0);
+  EXPECT_EQ(img.at(10, 20)[1], 0);
+  EXPECT_NEAR(img.at(50, 20)[1], 128, 16);
+  EXPECT_EQ(img.at(90, 20)[1], 255);
+  EXPECT_GT(img.at(55, 20)[1], img.at(45, 20)[1]);
+  EXPECT_EQ(img.at(50, 70)[0], 200) << "below the mask the badge is untouched";
+  EXPECT_EQ(img.at(50, 70)[1], 20);
+}
+
 TEST(BrandPackPicture, SmallSourcesAreNeverEnlargedMoreThanTheLimit) {
   struct Case {
     int w, h;

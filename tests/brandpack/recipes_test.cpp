@@ -82,6 +82,21 @@ TEST(BrandPackRecipes, ReaderRefusesMalformedEntriesNamingThem) {
            src +
            R"("treatment": "cover", "answer": {"masks": [{"shape": "rect", "box": [0,0,4,4], "fill": "#ffffff"}]})"),
        "belong to the question"},
+      {"shaded erase",
+       one_level(
+           src +
+           R"("treatment": "cover", "question": {"masks": [{"shape": "rect", "box": [0,0,4,4], "fill": "none", "fill_to": "#ffffff", "along": [0,0,4,0]}]})"),
+       "erases"},
+      {"shade with no line",
+       one_level(
+           src +
+           R"("treatment": "cover", "question": {"masks": [{"shape": "rect", "box": [0,0,4,4], "fill": "#000000", "fill_to": "#ffffff"}]})"),
+       "both fill_to and along"},
+      {"shade along a point",
+       one_level(
+           src +
+           R"("treatment": "cover", "question": {"masks": [{"shape": "rect", "box": [0,0,4,4], "fill": "#000000", "fill_to": "#ffffff", "along": [2,2,2,2]}]})"),
+       "no length"},
       {"bad split", one_level(src + R"("treatment": "crop", "question": {"split": "diagonal"})"),
        "split is"},
       {"upper of nothing", one_level(src + R"("treatment": "wordmark", "question": {"upper": 0})"),

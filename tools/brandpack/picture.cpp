@@ -22,8 +22,8 @@ std::string num(double v) {
   return s;
 }
 
-std::string shape_svg(const Shape& s) {
-  const std::string fill = " fill=\"" + s.fill + "\"";
+// One shape as an SVG element, with its fill attribute.
+std::string shape_element(const Shape& s, const std::string& fill) {
   switch (s.kind) {
     case Shape::Kind::Rect:
       return "<rect x=\"" + num(s.box[0]) + "\" y=\"" + num(s.box[1]) + "\" width=\"" +
@@ -55,6 +55,20 @@ std::string shape_svg(const Shape& s) {
       return "<path d=\"" + s.d + "\"" + fill + "/>";
   }
   return {};
+}
+
+// A shape as SVG, in one colour or shaded along its line (the gradient in `defs`).
+std::string shape_svg(const Shape& s) {
+  std::string defs;
+  std::string fill = " fill=\"" + s.fill + "\"";
+  if (!s.fill_to.empty()) {
+    defs = "<defs><linearGradient id=\"shade\" gradientUnits=\"userSpaceOnUse\" x1=\"" +
+           num(s.along[0]) + "\" y1=\"" + num(s.along[1]) + "\" x2=\"" + num(s.along[2]) +
+           "\" y2=\"" + num(s.along[3]) + "\"><stop offset=\"0\" stop-color=\"" + s.fill +
+           "\"/><stop offset=\"1\" stop-color=\"" + s.fill_to + "\"/></linearGradient></defs>";
+    fill = " fill=\"url(#shade)\"";
+  }
+  return defs + shape_element(s, fill);
 }
 
 // The parts of the ink along one axis, split where at least `gap` lines in a row are empty.

@@ -56,6 +56,17 @@ Shape parse_shape(const json& j) {
   const std::string kind = j.value("shape", "");
   if (!j.contains("fill")) throw std::runtime_error("a mask has no fill");
   s.fill = j["fill"] == "none" ? "none" : colour(j["fill"], "a mask's fill");
+  if (j.contains("fill_to") || j.contains("along")) {
+    if (s.fill == "none") throw std::runtime_error("a mask that erases has no fill_to");
+    if (!j.contains("fill_to") || !j.contains("along")) {
+      throw std::runtime_error("a shaded mask needs both fill_to and along");
+    }
+    s.fill_to = colour(j["fill_to"], "a mask's fill_to");
+    s.along = numbers<4, double>(j["along"], "a mask's along");
+    if (s.along[0] == s.along[2] && s.along[1] == s.along[3]) {
+      throw std::runtime_error("a mask's along line has no length");
+    }
+  }
   if (kind == "rect" || kind == "ellipse" || kind == "ring") {
     s.kind = kind == "rect"      ? Shape::Kind::Rect
              : kind == "ellipse" ? Shape::Kind::Ellipse

@@ -22,6 +22,10 @@ struct Shape {
   std::vector<double> points;  // x0, y0, x1, y1, ...
   std::string d;
   std::string fill = "#000000";  // "none" erases: the letters stood on the transparent ground
+  // A shaded badge: the fill runs from `fill` at the line's start to `fill_to` at its end
+  // (x0, y0, x1, y1), so a cover follows the badge's gloss. Empty for one flat colour.
+  std::string fill_to;
+  std::array<double, 4> along{};
 };
 
 // How one picture is made from a source: the file (relative to the sources folder), the part
