@@ -5,6 +5,7 @@
 
 #include "engine/script.h"
 #include "quiz_play_fixture.h"
+#include "scenes/quiz/panel_names.h"
 
 namespace {
 
@@ -280,6 +281,53 @@ TEST_F(QuizFocusTest, AWholeGamePlayedWithActionsOnly) {
   for (const char* line : script) ASSERT_EQ(engine::run_command(*app_, line), "") << line;
   EXPECT_TRUE(store::IsLevelSolved(prefs(), kCars, 1, 1));
   EXPECT_EQ(quiz().PrsntPanelName, "MainMenuPanel");
+}
+
+// The whole game from the computer's keyboard alone, in either layout: every key does what the
+// player meant, with no key spent only to show the focus or to walk past a control.
+class QuizKeysOnlyTest : public QuizFocusTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  void SetUp() override {
+    QuizFocusTest::SetUp();
+    if (GetParam()) use_wide_window();
+  }
+  void keys(std::initializer_list<const char*> names, float wait = 0.8f) {
+    for (const char* k : names) ASSERT_EQ(engine::run_command(*app_, std::string("key ") + k), "");
+    ASSERT_EQ(engine::run_command(*app_, "wait " + std::to_string(wait)), "");
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(Layouts, QuizKeysOnlyTest, ::testing::Values(false, true),
+                         [](const auto& p) { return p.param ? "Wide" : "Portrait"; });
+
+TEST_P(QuizKeysOnlyTest, AWholeGamePlayedWithTheKeysAlone) {
+  keys({"Return"});  // play
+  EXPECT_EQ(quiz().PrsntPanelName, panel_name::kCategories);
+  for (int screen = 0; screen < 3; ++screen) keys({"Return"});  // cars, its first set and level
+  ASSERT_TRUE(engine::is_shown(quiz().LogoQstnPanel));
+  EXPECT_EQ(quiz().SelLogoGmLvl, 1);
+  keys({"T", "O", "Y", "O", "T", "X"}, 0.3f);  // a wrong try
+  EXPECT_EQ(slots(), "TOYOTX");
+  EXPECT_FALSE(engine::is_shown(quiz().LogoAnsPanel));
+  keys({"Backspace", "Backspace", "Backspace", "Backspace", "Backspace", "Backspace"}, 0.3f);
+  keys({"Tab", "Return"}, 0.3f);  // help
+  EXPECT_EQ(slots(), "TYT") << "help gives every second letter, and no more";
+  keys({"O", "O", "A"});
+  ASSERT_TRUE(engine::is_shown(quiz().LogoAnsPanel));
+  EXPECT_TRUE(store::IsLevelSolved(prefs(), kCars, 1, 1));
+  keys({"Right"});  // the next level
+  EXPECT_EQ(quiz().SelLogoGmLvl, 2);
+  for (int screen = 0; screen < 4; ++screen) keys({"Escape"}, 0.6f);
+  EXPECT_EQ(quiz().PrsntPanelName, panel_name::kMainMenu);
+  keys({"Tab", "Return"}, 0.6f);
+  EXPECT_EQ(quiz().PrsntPanelName, panel_name::kSettings);
+  keys({"Escape"}, 0.6f);
+  keys({"Escape"}, 0.6f);  // the menu, then the exit prompt
+  EXPECT_EQ(quiz().PrsntPanelName, panel_name::kExit);
+  EXPECT_EQ(focused(), "Exit_Yes_But_ExitPanel");
+  EXPECT_FALSE(app_->quitting());
+  keys({"Return"}, 0.3f);
+  EXPECT_TRUE(app_->quitting());
 }
 
 }  // namespace
