@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <numeric>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -77,6 +79,65 @@ TEST(PerceptualHash, TellsLookalikesFromOtherArrangements) {
       EXPECT_GE(d, assetgen::kMinHashDistance) << c.what;
     }
   }
+}
+
+// The index of hashes gives what a search through all of them gives, up to its cap: for hashes
+// that crowd near one another as a category's cards do, and for a neighbour at every distance
+// around the cap, its bits spread over the parts or all in one.
+TEST(NearestHashes, FindsWhatASearchThroughAllFinds) {
+  using assetgen::hash_distance;
+  using assetgen::NearestHashes;
+  std::mt19937_64 random(7);
+  // `h` with `bits` of its bits flipped, picked at random.
+  const auto flipped = [&](std::uint64_t h, int bits) {
+    std::vector<int> at(64);
+    std::iota(at.begin(), at.end(), 0);
+    std::shuffle(at.begin(), at.end(), random);
+    for (int b = 0; b < bits; ++b) h ^= std::uint64_t(1) << at[std::size_t(b)];
+    return h;
+  };
+  NearestHashes index;
+  std::vector<std::uint64_t> all;
+  const std::uint64_t centre = random();
+  for (std::size_t id = 0; id < 3000; ++id) {
+    const std::uint64_t h = id % 2 ? random() : flipped(centre, 6 + int(random() % 20));
+    index.add(h, id);
+    all.push_back(h);
+  }
+  const auto searched = [&](std::uint64_t q, std::size_t skip) {
+    int best = NearestHashes::kCap;
+    for (std::size_t id = 0; id < all.size(); ++id)
+      if (id != skip) best = std::min(best, hash_distance(q, all[id]));
+    return best;
+  };
+  for (int trial = 0; trial < 400; ++trial) {
+    const std::uint64_t q = trial % 2 ? random() : flipped(centre, int(random() % 30));
+    EXPECT_EQ(index.nearest(q), searched(q, std::size_t(-1))) << "trial " << trial;
+  }
+  // A lone neighbour at each distance, its bits in the lowest part (all in one) or spread.
+  for (int d = 0; d <= NearestHashes::kCap + 2; ++d) {
+    NearestHashes one;
+    const std::uint64_t base = 0x5a5a5a5a5a5a5a5a;
+    one.add(base ^ ((std::uint64_t(1) << d) - 1), 0);
+    std::uint64_t spread = base;
+    for (int b = 0; b < d; ++b) spread ^= std::uint64_t(1) << ((b * 11 + b / 6) % 64);
+    one.add(spread, 1);
+    const int want = std::min(d, NearestHashes::kCap);
+    EXPECT_EQ(one.nearest(base), want) << d << " bits";
+    EXPECT_EQ(one.nearest(base, 0), std::min(hash_distance(base, spread), NearestHashes::kCap))
+        << d << " bits, the first left out";
+  }
+}
+
+// A hash under the id left out is not its own nearest; one under another id is.
+TEST(NearestHashes, LeavesOutTheIdAsked) {
+  assetgen::NearestHashes index;
+  index.add(0xF0F0F0F0F0F0F0F0, 4);
+  index.add(0xF0F0F0F0F0F0F0F3, 9);
+  EXPECT_EQ(index.nearest(0xF0F0F0F0F0F0F0F0), 0);
+  EXPECT_EQ(index.nearest(0xF0F0F0F0F0F0F0F0, 4), 2);
+  EXPECT_EQ(index.nearest(0xF0F0F0F0F0F0F0F0, 9), 0);
+  EXPECT_EQ(assetgen::NearestHashes().nearest(0), assetgen::NearestHashes::kCap);
 }
 
 class QuestionPictures : public ::testing::Test {

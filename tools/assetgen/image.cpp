@@ -118,7 +118,7 @@ void save_webp(const Image& img, const std::string& path, int effort) {
   if (!WebPConfigInit(&config) || !WebPConfigLosslessPreset(&config, std::clamp(effort, 0, 9)))
     throw std::runtime_error("cannot set up the WebP encoder");
   config.exact = 1;  // keep the colour of transparent pixels: scaled drawing blends them in
-  config.thread_level = 0;
+  config.thread_level = 1;
   WebPPicture pic;
   if (!WebPPictureInit(&pic)) throw std::runtime_error("cannot set up the WebP encoder");
   pic.use_argb = 1;

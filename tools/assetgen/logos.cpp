@@ -271,22 +271,44 @@ bool has_fixed_picture(const LogoSources& src, const Category& category, const L
          (!level.name.empty() && src.marks.for_level(category.pic, level.number, level.name));
 }
 
-Image question_with_art(const LogoPictures& pictures, const Image& art) {
-  Image q = pictures.question;
+namespace {
+// `question` with `art` in place of what is above the name.
+void put_art(Image& question, const Image& art) {
   for (int y = kMarkBox.y; y < kMarkBox.y + kMarkBox.h; ++y) {
-    std::fill(q.at(kMarkBox.x, y), q.at(kMarkBox.x + kMarkBox.w, y), std::uint8_t(0));
+    std::fill(question.at(kMarkBox.x, y), question.at(kMarkBox.x + kMarkBox.w, y), std::uint8_t(0));
   }
-  draw_over(q, art, kMarkBox.x, kMarkBox.y);
-  return q;
+  draw_over(question, art, kMarkBox.x, kMarkBox.y);
 }
 
-std::uint64_t picture_hash(const Image& picture) {
-  std::vector<double> grey(std::size_t(picture.w) * picture.h);
+std::uint64_t hash_of(const Image& picture, std::vector<double>& grey) {
+  grey.resize(std::size_t(picture.w) * picture.h);
   for (std::size_t i = 0; i < grey.size(); ++i) {
     const std::uint8_t* p = picture.px.data() + i * 4;
     grey[i] = grey_over_white(p[0], p[1], p[2], p[3]);
   }
   return perceptual_hash(grey, picture.w, picture.h);
+}
+}  // namespace
+
+Image question_with_art(const LogoPictures& pictures, const Image& art) {
+  Image q = pictures.question;
+  put_art(q, art);
+  return q;
+}
+
+std::uint64_t hash_with_art(const LogoPictures& pictures, const Image& art) {
+  thread_local Image q;
+  thread_local std::vector<double> grey;
+  q.w = pictures.question.w;
+  q.h = pictures.question.h;
+  q.px.assign(pictures.question.px.begin(), pictures.question.px.end());
+  put_art(q, art);
+  return hash_of(q, grey);
+}
+
+std::uint64_t picture_hash(const Image& picture) {
+  std::vector<double> grey;
+  return hash_of(picture, grey);
 }
 
 LogoPictures make_logo(const LogoSources& src, const Category& category, const Level& level,
@@ -370,6 +392,11 @@ void write_sheet(const std::string& base_path, const std::vector<const Image*>& 
   const int n = int(pictures.size());
   const int cols = std::min(columns, std::max(n, 1));
   const int rows = std::max(1, (n + columns - 1) / columns);
+  // The sheet's pixels are held only by the few sheets being encoded.
+  g_encoders.acquire();
+  struct Release {
+    ~Release() { g_encoders.release(); }
+  } release;
   Image sheet(cols * cell, rows * cell);
   nlohmann::json frames = nlohmann::json::array();
   for (int i = 0; i < n; ++i) {
@@ -377,14 +404,7 @@ void write_sheet(const std::string& base_path, const std::vector<const Image*>& 
     draw_over(sheet, *pictures[std::size_t(i)], x, y);
     frames.push_back({{"name", names[std::size_t(i)]}, {"rect", {x, y, cell, cell}}});
   }
-  g_encoders.acquire();
-  try {
-    save_webp(sheet, base_path + ".webp", g_sheet_effort);
-  } catch (...) {
-    g_encoders.release();
-    throw;
-  }
-  g_encoders.release();
+  save_webp(sheet, base_path + ".webp", g_sheet_effort);
   std::ofstream out(base_path + ".json", std::ios::binary | std::ios::trunc);
   out << nlohmann::json{{"frames", frames}}.dump(1) << '\n';
   if (!out) throw std::runtime_error("cannot write " + base_path + ".json");

@@ -24,7 +24,9 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <condition_variable>
 #include <cstdio>
 #include <deque>
 #include <exception>
@@ -37,6 +39,7 @@
 #include <nlohmann/json.hpp>
 #include <numeric>
 #include <optional>
+#include <semaphore>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -290,6 +293,85 @@ void add_other_jobs(Jobs& jobs, const Options& opt, const Fonts& fonts,
 
 // Section: the logo sheets of a category
 
+// The cards' work of every category on a few threads, by key (level, step, category): the
+// earliest levels' first, so that a large category has the threads to itself once the others
+// are done, and within a level the earliest try first. Tries made ahead for later levels take
+// what threads the level being chosen leaves.
+class CardJobs {
+ public:
+  struct Key {
+    std::size_t level;
+    int step;
+    int category;
+    auto operator<=>(const Key&) const = default;
+  };
+
+  explicit CardJobs(int threads) {
+    for (int t = 0; t < threads; ++t) pool_.emplace_back([this] { work(); });
+  }
+  ~CardJobs() {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    wake_.notify_all();
+    for (auto& t : pool_) t.join();
+  }
+  CardJobs(const CardJobs&) = delete;
+  CardJobs& operator=(const CardJobs&) = delete;
+
+  int threads() const { return int(pool_.size()); }
+  // The job must not throw.
+  void add(Key key, std::function<void()> job) {
+    {
+      std::lock_guard lock(mutex_);
+      queue_.emplace(key, std::move(job));
+    }
+    wake_.notify_one();
+  }
+  // Drops the jobs of a category that have not started, and waits for those that have.
+  void finish(int category) {
+    std::unique_lock lock(mutex_);
+    for (auto it = queue_.begin(); it != queue_.end();)
+      it = it->first.category == category ? queue_.erase(it) : std::next(it);
+    idle_.wait(lock, [&] { return running_[category] == 0; });
+  }
+  // Drops the jobs of a category's level that have not started.
+  void drop(std::size_t level, int category) {
+    std::lock_guard lock(mutex_);
+    const auto end = queue_.lower_bound({level + 1, 0, 0});
+    for (auto it = queue_.lower_bound({level, 0, 0}); it != end;)
+      it = it->first.category == category ? queue_.erase(it) : std::next(it);
+  }
+
+ private:
+  void work() {
+    for (;;) {
+      std::function<void()> job;
+      int category = 0;
+      {
+        std::unique_lock lock(mutex_);
+        wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
+        if (stop_) return;
+        category = queue_.begin()->first.category;
+        job = std::move(queue_.begin()->second);
+        queue_.erase(queue_.begin());
+        ++running_[category];
+      }
+      job();
+      std::lock_guard lock(mutex_);
+      if (--running_[category] == 0) idle_.notify_all();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_, idle_;
+  std::map<Key, std::function<void()>> queue_;
+  std::map<int, int> running_;  // jobs started, by category
+  bool stop_ = false;
+  std::vector<std::thread> pool_;
+};
+
 struct CategoryWork {
   const Category* category;
   std::vector<Level> levels;
@@ -307,14 +389,17 @@ struct CategoryWork {
 
 // How many layouts a card tries before it settles for the one most apart from the others, and
 // how far apart it looks for: a margin above what counts as alike. Past kLayoutTries a card
-// takes the first layout that is apart at all, and past kMostTries the furthest, so that a card
-// costs the same however many cards came before it; after the first, the tries are made a batch at
-// a time on threads of their own.
+// takes the first layout that is apart at all (looked for after every kTriesAtOnce tries), and
+// past kMostTries the furthest, so that a card costs the same however many cards came before it.
 constexpr int kLayoutTries = 24;  // then one that is apart enough will do, up to kMostTries
 constexpr int kMostTries = 128;
 constexpr int kTriesAtOnce = 8;
-// Sheets of a category written side by side while its next sheet fills.
+// How many card levels after the one being chosen have their first tries made ahead.
+constexpr std::size_t kLevelsAhead = 16;
+// Sheets of a category written side by side while its next sheet fills, and of all categories
+// (their pictures are held until they are written).
 constexpr std::size_t kSheetsWriting = 2;
+std::counting_semaphore<64> g_sheets_waiting(8);
 // A review sheet shows this many sheets' levels; a larger category has more pages, the first
 // <Pic>.png, then <Pic>-2.png and on.
 constexpr int kContactPageSheets = 5;
@@ -326,20 +411,22 @@ std::string contact_title(const std::string& pic, int page) {
   return page == 1 ? pic : pic + ", page " + std::to_string(page);
 }
 constexpr int kLayoutTarget = kMinHashDistance + 4;
+static_assert(kLayoutTarget <= NearestHashes::kCap);
+
+// What the tries of a card level have made: the level's picture without a card, which each try
+// draws its card on, and each try's hash.
+struct LevelTries {
+  std::mutex plain_mutex;
+  std::shared_ptr<const LogoPictures> plain;
+  bool chosen = false;  // its layout is chosen: tries still queued are not needed
+  int queued = 0;       // tries 0 to queued - 1 are queued or made
+  std::array<std::optional<std::uint64_t>, kMostTries> hash;
+  std::array<std::exception_ptr, kMostTries> error;
+};
 // Steps through the layouts in an order that changes every part of a layout at once, and meets
 // each of them once.
 constexpr int kLayoutStride = 97;
 static_assert(std::gcd(kLayoutStride, kCardLayouts) == 1 && kMostTries <= kCardLayouts);
-
-// The distance to the nearest of the hashes made so far, but the one at `skip` (the pack's own
-// picture of the level, which the card would not show beside).
-int nearest(std::uint64_t hash, const std::vector<std::optional<std::uint64_t>>& hashes,
-            std::size_t skip = std::size_t(-1)) {
-  int best = 64;
-  for (std::size_t i = 0; i < hashes.size(); ++i)
-    if (hashes[i] && i != skip) best = std::min(best, hash_distance(hash, *hashes[i]));
-  return best;
-}
 
 // A sheet of pictures, and its thumbnails at the level grid's size beside it.
 void write_sheet_with_thumbnails(const std::string& base, const std::vector<const Image*>& pictures,
@@ -400,9 +487,9 @@ void write_category_sheet(CategoryWork& w, int sheet, const std::string& out,
 // pictures, and the game's emblems, come first; then each card, in level order, takes the first
 // layout whose question picture is at least kLayoutTarget from every picture made so far, the
 // pack's included, or the one that comes furthest.
-void make_category(CategoryWork& w, const LogoSources& sources, const LogoSources* pack,
-                   const CardArt& card_art, const std::string& out, const std::string& pack_out,
-                   const std::string& contact) {
+void make_category(CategoryWork& w, int order, CardJobs& card_jobs, const LogoSources& sources,
+                   const LogoSources* pack, const CardArt& card_art, const std::string& out,
+                   const std::string& pack_out, const std::string& contact) {
   const Category& c = *w.category;
   const std::string base = fs::path(c.file).stem().string();
   const std::size_t n = w.levels.size();
@@ -411,68 +498,137 @@ void make_category(CategoryWork& w, const LogoSources& sources, const LogoSource
   pics.assign(n, std::nullopt);
   pack_pics.assign(n, std::nullopt);
   w.in_pack.assign(n, false);
-  std::vector<std::optional<std::uint64_t>> hashes(n), pack_hashes(n);
+  // The question pictures made so far, the pack's apart (a card may look like its own level's
+  // pack picture, which it never shows beside).
+  NearestHashes placed, pack_placed;
   std::vector<std::optional<Card>> cards(n);
   std::vector<bool> card_level(n);
   for (std::size_t i = 0; pack && i < n; ++i) {
     const Level& l = w.levels[i];
     if (l.name.empty() || !has_fixed_picture(*pack, c, l)) continue;
     pack_pics[i] = make_logo(*pack, c, l, w.emblems[i]);
-    pack_hashes[i] = picture_hash(pack_pics[i]->question);
+    pack_placed.add(picture_hash(pack_pics[i]->question), i);
   }
   for (std::size_t i = 0; i < n; ++i) {
     const Level& l = w.levels[i];
     card_level[i] = w.facts[i] && !l.name.empty();
     if (card_level[i]) continue;
     pics[i] = make_logo(sources, c, l, w.emblems[i]);
-    hashes[i] = picture_hash(pics[i]->question);
+    placed.add(picture_hash(pics[i]->question), i);
   }
-  const auto place_card = [&](std::size_t i) {
+  // Every card level's tries, made on the card threads: the choice of a layout waits for the
+  // try it looks at, while the threads make the next tries and the first ones of the levels
+  // after it. A level's card picture is made there too once its layout is chosen.
+  std::vector<std::size_t> card_levels;
+  for (std::size_t i = 0; i < n; ++i)
+    if (card_level[i]) card_levels.push_back(i);
+  std::vector<LevelTries> tries(n);
+  std::vector<std::vector<std::string>> missing(n);
+  std::vector<std::string> too_near(n);
+  std::vector<std::future<void>> card_made(n);
+  std::mutex made_mutex;
+  std::condition_variable made;
+  const auto card_in = [&](std::size_t i, int k) {
     const Level& l = w.levels[i];
     const int start = int(name_hash(l.name) % kCardLayouts);
-    // The name's mask is the same whatever the layout: it is set once, and each layout's card
-    // is tried in its place.
-    const auto card_in = [&](int k) {
-      return make_card(l.name, *w.facts[i], base, start + k * kLayoutStride, card_art,
-                       sources.fonts);
-    };
-    const LogoPictures first = make_logo(sources, c, l, w.emblems[i], nullptr);
+    return make_card(l.name, *w.facts[i], base, start + k * kLayoutStride, card_art, sources.fonts);
+  };
+  // Whatever way this ends, no job of the category runs on after it.
+  struct Finish {
+    CardJobs& jobs;
+    int category;
+    ~Finish() { jobs.finish(category); }
+  } finish{card_jobs, order};
+  // Tries up to `to` - 1 of level i, as far as they are not queued yet.
+  const auto queue_tries = [&](std::size_t i, int to) {
+    to = std::min(to, kMostTries);
+    LevelTries& t = tries[i];
+    for (; t.queued < to; ++t.queued) {
+      card_jobs.add({i, t.queued, order}, [&, i, k = t.queued] {
+        std::uint64_t h = 0;
+        std::exception_ptr error;
+        try {
+          std::shared_ptr<const LogoPictures> plain;
+          {
+            std::lock_guard lock(tries[i].plain_mutex);
+            if (tries[i].chosen) return;
+            if (!tries[i].plain)
+              tries[i].plain = std::make_shared<const LogoPictures>(
+                  make_logo(sources, c, w.levels[i], w.emblems[i], nullptr));
+            plain = tries[i].plain;
+          }
+          h = hash_with_art(*plain, card_in(i, k).art);
+        } catch (...) {
+          error = std::current_exception();
+        }
+        std::lock_guard lock(made_mutex);
+        if (error) {
+          tries[i].error[std::size_t(k)] = error;
+        } else {
+          tries[i].hash[std::size_t(k)] = h;
+        }
+        made.notify_all();
+      });
+    }
+  };
+  // The first tries of the levels after the one being chosen, as many as the last levels took.
+  int recent_tries = 1;
+  const auto look_ahead = [&](std::size_t from) {
+    const int each = std::clamp(recent_tries, 1, kMostTries);
+    int budget = 2 * card_jobs.threads();
+    for (std::size_t j = from; j < card_levels.size() && j < from + kLevelsAhead && budget > 0;
+         ++j, budget -= each)
+      queue_tries(card_levels[j], each);
+  };
+  const auto place_card = [&](std::size_t ci) {
+    const std::size_t i = card_levels[ci];
+    const Level& l = w.levels[i];
     int best_k = 0, best_distance = -1;
     std::uint64_t best_hash = 0;
-    const auto hash_of = [&](int k) {
-      return picture_hash(question_with_art(first, card_in(k).art));
-    };
-    // The first layout that comes far enough, else the furthest (the first of equals): the
-    // same choice as trying them one by one.
-    const auto enough = [&](int k) {
-      return best_distance >= kLayoutTarget ||
-             (k >= kLayoutTries && best_distance >= kMinHashDistance);
-    };
-    for (int k = 0; k < kMostTries && !enough(k);) {
-      const int batch = k == 0 ? 1 : std::min(kTriesAtOnce, kMostTries - k);
-      std::vector<std::future<std::uint64_t>> made;
-      for (int j = 1; j < batch; ++j)
-        made.push_back(std::async(std::launch::async, hash_of, k + j));
-      std::vector<std::uint64_t> h{hash_of(k)};
-      for (auto& f : made) h.push_back(f.get());
-      for (int j = 0; j < batch && best_distance < kLayoutTarget; ++j) {
-        const int d = std::min(nearest(h[std::size_t(j)], hashes),
-                               nearest(h[std::size_t(j)], pack_hashes, i));
-        if (d > best_distance) best_k = k + j, best_distance = d, best_hash = h[std::size_t(j)];
+    // The first layout that comes far enough, else the furthest (the first of equals). Past
+    // kLayoutTries, a layout apart at all will do, looked for after each kTriesAtOnce tries.
+    int k = 0;
+    for (; k < kMostTries && best_distance < kLayoutTarget; ++k) {
+      if (k >= kLayoutTries && (k - 1) % kTriesAtOnce == 0 && best_distance >= kMinHashDistance)
+        break;
+      queue_tries(i, k == 0 ? 1 : k + std::max(kTriesAtOnce, std::min(k, card_jobs.threads())));
+      look_ahead(ci + 1);
+      std::uint64_t h = 0;
+      {
+        std::unique_lock lock(made_mutex);
+        const std::size_t at = std::size_t(k);
+        made.wait(lock, [&] { return tries[i].hash[at] || tries[i].error[at]; });
+        if (tries[i].error[at]) std::rethrow_exception(tries[i].error[at]);
+        h = *tries[i].hash[std::size_t(k)];
       }
-      k += batch;
+      const int d = std::min(placed.nearest(h), pack_placed.nearest(h, i));
+      if (d > best_distance) best_k = k, best_distance = d, best_hash = h;
     }
-    const Card& card = cards[i].emplace(card_in(best_k));
-    pics[i] = make_logo(sources, c, l, w.emblems[i], &card);
-    hashes[i] = best_hash;
-    for (const std::string& m : card.missing) {
-      w.warnings.push_back(c.pic + " level " + std::to_string(l.number) + ": " + m);
+    card_jobs.drop(i, order);
+    recent_tries = (recent_tries * 3 + k + 3) / 4;
+    {
+      std::lock_guard lock(tries[i].plain_mutex);
+      tries[i].chosen = true;
+      tries[i].plain.reset();
     }
-    if (best_distance < kMinHashDistance) {
-      w.warnings.push_back(c.pic + " level " + std::to_string(l.number) +
-                           ": no card layout is far enough from the others (" +
-                           std::to_string(best_distance) + " bits)");
-    }
+    placed.add(best_hash, i);
+    auto done = std::make_shared<std::promise<void>>();
+    card_made[i] = done->get_future();
+    card_jobs.add({i, kMostTries, order}, [&, i, best_k, done] {
+      try {
+        Card card = card_in(i, best_k);
+        pics[i] = make_logo(sources, c, w.levels[i], w.emblems[i], &card);
+        missing[i] = card.missing;
+        cards[i].emplace(std::move(card));
+        done->set_value();
+      } catch (...) {
+        done->set_exception(std::current_exception());
+      }
+    });
+    if (best_distance < kMinHashDistance)
+      too_near[i] = c.pic + " level " + std::to_string(l.number) +
+                    ": no card layout is far enough from the others (" +
+                    std::to_string(best_distance) + " bits)";
   };
 
   // Once every level of a sheet is made: its review entries, and the sheet written on a thread
@@ -483,6 +639,13 @@ void make_category(CategoryWork& w, const LogoSources& sources, const LogoSource
   const auto finish_sheet = [&](int sheet) {
     const std::size_t from = std::size_t(sheet - 1) * kPicturesPerSheet;
     const std::size_t to = std::min(n, from + kPicturesPerSheet);
+    for (std::size_t i = from; i < to; ++i) {
+      if (!card_made[i].valid()) continue;
+      card_made[i].get();
+      for (const std::string& m : missing[i])
+        w.warnings.push_back(c.pic + " level " + std::to_string(w.levels[i].number) + ": " + m);
+      if (!too_near[i].empty()) w.warnings.push_back(too_near[i]);
+    }
     for (std::size_t i = from; i < to; ++i) {
       const Level& l = w.levels[i];
       // A maker's answer picture alone goes into the pack with the game's question picture,
@@ -506,7 +669,11 @@ void make_category(CategoryWork& w, const LogoSources& sources, const LogoSource
       w.in_pack[i] = pack_pics[i].has_value();
       cards[i].reset();
     }
+    g_sheets_waiting.acquire();
     writing.push_back(std::async(std::launch::async, [&w, sheet, &out, &pack_out] {
+      struct Release {
+        ~Release() { g_sheets_waiting.release(); }
+      } release;
       write_category_sheet(w, sheet, out, pack_out);
     }));
     // The review sheet a page of kContactPageSheets sheets at a time, its small copies let go.
@@ -525,8 +692,8 @@ void make_category(CategoryWork& w, const LogoSources& sources, const LogoSource
     }
   };
 
-  for (std::size_t i = 0; i < n; ++i) {
-    if (card_level[i]) place_card(i);
+  for (std::size_t i = 0, ci = 0; i < n; ++i) {
+    if (card_level[i]) place_card(ci++);
     if ((i + 1) % kPicturesPerSheet == 0 || i + 1 == n)
       finish_sheet(int(i) / kPicturesPerSheet + 1);
   }
@@ -672,9 +839,10 @@ int main(int argc, char** argv) {
   if (work.empty()) usage("no category has the picture name " + opt.category);
   const LogoSources* pack = with_pack ? &pack_sources : nullptr;
   const std::string pack_out = with_pack ? opt.pack_out + "/" : "";
+  CardJobs card_jobs(threads);
   for (CategoryWork& w : work) {
-    jobs.add(w.category->pic, [&w, &sources, pack, &card_art, &out, &pack_out, &opt] {
-      make_category(w, sources, pack, card_art, out, pack_out, opt.contact);
+    jobs.add(w.category->pic, [&, order = int(&w - work.data())] {
+      make_category(w, order, card_jobs, sources, pack, card_art, out, pack_out, opt.contact);
     });
   }
 

@@ -70,6 +70,55 @@ inline int hash_distance(std::uint64_t a, std::uint64_t b) {
   return std::popcount(a ^ b);
 }
 
+// Hashes kept so that the nearest of them is found among a few near candidates instead of all:
+// the 64 bits are cut into six parts, and each part's value leads to the hashes that share it or
+// differ from it in one bit. Two hashes fewer than kCap bits apart are that close in one part at
+// least, since six parts two bits apart or more add up to kCap.
+class NearestHashes {
+  static constexpr int kParts = 6;
+
+ public:
+  static constexpr int kCap = 2 * kParts;
+
+  NearestHashes() {
+    for (int p = 0; p < kParts; ++p) tables_[std::size_t(p)].resize(std::size_t(1) << width(p));
+  }
+  // Adds a hash under an id that a search can leave out.
+  void add(std::uint64_t hash, std::size_t id) {
+    const auto at = std::uint32_t(hashes_.size());
+    hashes_.push_back(hash);
+    ids_.push_back(id);
+    for (int p = 0; p < kParts; ++p) tables_[std::size_t(p)][part(hash, p)].push_back(at);
+  }
+  // The distance to the nearest hash added, but those of id `skip`, or kCap when none is nearer.
+  int nearest(std::uint64_t hash, std::size_t skip = std::size_t(-1)) const {
+    int best = kCap;
+    for (int p = 0; p < kParts; ++p) {
+      const std::uint32_t own = part(hash, p);
+      const auto& table = tables_[std::size_t(p)];
+      for (int flip = -1; flip < width(p); ++flip) {
+        const std::uint32_t key = flip < 0 ? own : own ^ (std::uint32_t(1) << flip);
+        for (std::uint32_t at : table[key]) {
+          if (ids_[at] != skip) best = std::min(best, hash_distance(hash, hashes_[at]));
+        }
+      }
+    }
+    return best;
+  }
+
+ private:
+  // Parts of 11, 11, 11, 11, 10 and 10 bits.
+  static constexpr int width(int p) { return p < 4 ? 11 : 10; }
+  static constexpr int offset(int p) { return p < 4 ? 11 * p : 44 + 10 * (p - 4); }
+  static std::uint32_t part(std::uint64_t hash, int p) {
+    return std::uint32_t(hash >> offset(p)) & ((std::uint32_t(1) << width(p)) - 1);
+  }
+
+  std::vector<std::uint64_t> hashes_;
+  std::vector<std::size_t> ids_;
+  std::array<std::vector<std::vector<std::uint32_t>>, kParts> tables_;
+};
+
 // The grey of straight RGBA pixels over white.
 inline double grey_over_white(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
   const double luma = 0.299 * r + 0.587 * g + 0.114 * b;
