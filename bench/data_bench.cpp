@@ -100,8 +100,29 @@ double decode_ms(const std::string& file, int runs) {
   return median(ms);
 }
 
+// Milliseconds to decode a rectangle of a picture kept in memory, as the game decodes one
+// level's picture or one grid's thumbnails, median.
+double part_ms(const std::string& file, int x, int y, int w, int h, int runs) {
+  std::string error;
+  const std::optional<std::string> bytes =
+      engine::read_file(file, engine::kMaxPictureFileBytes, &error);
+  if (!bytes) return -1;
+  std::vector<double> ms;
+  for (int i = 0; i < runs; ++i) {
+    const auto t0 = Clock::now();
+    SDL_Surface* s = engine::decode_picture_region(*bytes, x, y, w, h, &error);
+    ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    if (!s) return -1;
+    SDL_FreeSurface(s);
+  }
+  return median(ms);
+}
+
 // A full sheet, 60 pictures of 256 x 256, decoded: the shipped WebP against the same pixels as
 // PNG. Goal: 15 ms at most.
+// Beside it, what a player waits for: one picture decoded alone, the sheet's first (top left)
+// and its last (bottom right: a lossless decoder runs through every row above the picture),
+// and a level grid's thumbnails (the second set of a thumbnail sheet, its lower half).
 void BM_FullSheetDecode(benchmark::State& state) {
   const std::string webp = std::string(LOGOQUIZ_DATA_DIR) + "/CarsLogoQstn1.webp";
   const std::string png = bench::temp_path("sheet.png");
@@ -113,12 +134,19 @@ void BM_FullSheetDecode(benchmark::State& state) {
     return;
   }
   SDL_FreeSurface(s);
-  double w = 0, p = 0;
+  double w = 0, p = 0, first = 0, last = 0, grid = 0;
+  const std::string thumbs = std::string(LOGOQUIZ_DATA_DIR) + "/CarsLogoQstn1_Thumb.webp";
   for (auto _ : state) {
     w = decode_ms(webp, 15);
     p = decode_ms(png, 15);
+    first = part_ms(webp, 0, 0, 256, 256, 15);
+    last = part_ms(webp, 2304, 1280, 256, 256, 15);
+    grid = part_ms(thumbs, 0, 384, 1280, 384, 15);
   }
   fs::remove(png);
+  state.counters["picture_first_ms"] = first;
+  state.counters["picture_last_ms"] = last;
+  state.counters["grid_thumbnails_ms"] = grid;
   state.counters["webp_ms"] = w;
   state.counters["png_ms"] = p;
   state.counters["ratio"] = p > 0 ? w / p : 0;

@@ -221,8 +221,9 @@ SDL_Surface* cut_surface(const SDL_Surface* from, int x, int y, int w, int h, st
   return out;
 }
 
-// A rectangle of a WebP decoded alone, in the format SDL_image decodes the whole picture to:
-// RGBA bytes with alpha, RGB without.
+// A rectangle of a WebP decoded alone, straight to the format the game keeps the whole
+// picture in: RGBA bytes with alpha (as SDL_image gives them), ARGB8888 without (as SDL_image's
+// RGB converted).
 SDL_Surface* decode_webp_region(std::string_view bytes, const PictureSize& size, int x, int y,
                                 int w, int h, std::string* error) {
   auto fail = [&](std::string why) -> SDL_Surface* {
@@ -238,18 +239,20 @@ SDL_Surface* decode_webp_region(std::string_view bytes, const PictureSize& size,
     return fail("its pixels are not the size its header gives");
   if (config.input.has_animation) return fail("it cannot be decoded: it is an animation");
   const bool alpha = config.input.has_alpha != 0;
-  // The decoder starts a crop on an even pixel: the part from there is decoded, then cut.
+  // Some releases of the decoder start a crop on an even pixel only: the part is asked for
+  // from there, then cut.
   const int x0 = x & ~1, y0 = y & ~1;
-  config.options.use_cropping = 1;
+  config.options.use_cropping = x != 0 || y != 0 || w != size.width || h != size.height;
   config.options.crop_left = x0;
   config.options.crop_top = y0;
   config.options.crop_width = w + (x - x0);
   config.options.crop_height = h + (y - y0);
-  SDL_Surface* part = SDL_CreateRGBSurfaceWithFormat(
-      0, config.options.crop_width, config.options.crop_height, alpha ? 32 : 24,
-      alpha ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24);
+  SDL_Surface* part =
+      SDL_CreateRGBSurfaceWithFormat(0, config.options.crop_width, config.options.crop_height, 32,
+                                     alpha ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_ARGB8888);
   if (!part) return fail(SDL_GetError());
-  config.output.colorspace = alpha ? MODE_RGBA : MODE_RGB;
+  constexpr WEBP_CSP_MODE kArgb = SDL_BYTEORDER == SDL_LIL_ENDIAN ? MODE_BGRA : MODE_ARGB;
+  config.output.colorspace = alpha ? MODE_RGBA : kArgb;
   config.output.is_external_memory = 1;
   config.output.u.RGBA.rgba = static_cast<std::uint8_t*>(part->pixels);
   config.output.u.RGBA.stride = part->pitch;
@@ -303,10 +306,8 @@ SDL_Surface* decode_picture_region(std::string_view bytes, int x, int y, int w, 
                std::to_string(size->height) + " pixels";
     return nullptr;
   }
-  if (std::string_view(size->type) == "WEBP") {
-    SDL_Surface* part = decode_webp_region(bytes, *size, x, y, w, h, error);
-    return part ? with_alpha(part, error) : nullptr;
-  }
+  if (std::string_view(size->type) == "WEBP")
+    return decode_webp_region(bytes, *size, x, y, w, h, error);
   SDL_Surface* whole = decode_picture(bytes, error);
   if (!whole) return nullptr;
   SDL_Surface* part = cut_surface(whole, x, y, w, h, error);

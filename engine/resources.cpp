@@ -277,9 +277,9 @@ struct Resources::Impl {
   static constexpr std::size_t kCompressedBytes = 16u << 20;
   // A part decodes to about this: three pictures of 256 x 256.
   static constexpr std::size_t kPartBytes = 3u << 18;
-  // Parts no sprite holds: the last shown or read ahead stay within this, for a step back or
-  // the screen read ahead (a few level grids' thumbnails, a few levels' pictures).
-  static constexpr std::size_t kKeepPartBytes = 8u << 20;
+  // Parts no sprite holds: the last shown or read ahead stay within this, for the screen read
+  // ahead or a step back (two level grids' thumbnails, or a few levels' pictures).
+  static constexpr std::size_t kKeepPartBytes = 4u << 20;
   std::string root;  // the data folder
   // A lossless WebP's decoder holds the whole picture while it decodes a part (a part's
   // pixels refer back to any earlier ones), and a PNG is decoded whole: parts of large

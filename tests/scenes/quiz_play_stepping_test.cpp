@@ -2,6 +2,10 @@
 // turn of the strip and what the new level shows.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <memory>
+#include <vector>
+
 #include "tests/scenes/quiz_play_fixture.h"
 
 namespace {
@@ -167,3 +171,53 @@ TEST_F(QuizSteppingTest, SteppedLevelShowsItsAnswerOrEmptySlots) {
 }
 
 }  // namespace
+
+// Stepping through a set, the quiz pages hold the pictures of the open level and of the
+// neighbours shown on a step alone, each decoded by itself, and the neighbours' are decoded
+// ahead; those of the levels left behind leave memory.
+TEST_F(QuizSteppingTest, AStepHoldsTheOpenLevelsPicturesAndItsNeighboursOnly) {
+  open_level(kCars, 2, 1);  // the sheet's second set: pictures 30 to 59
+  Quiz& q = quiz();
+  std::weak_ptr<engine::SheetPixels> first = q.LogoQstn->image->sprite.sheet;
+  ASSERT_FALSE(first.expired());
+  for (int step = 1; step <= 12; ++step) {
+    q.Sel_NextLvl();
+    settle();
+  }
+  ASSERT_EQ(q.SelLogoGmLvl, 13);
+  auto read_ahead = [&](int picture) {
+    for (int i = 0; i < 400; ++i) {
+      if (app_->resources().ready_frames("CarsLogoQstn1", std::array{picture}) &&
+          app_->resources().ready_frames("CarsLogoAns1", std::array{picture}))
+        return true;
+      frames(1);
+    }
+    return false;
+  };
+  for (const engine::SpriteList* list : {&q.Logo_Qstn1_sprites, &q.Logo_Ans1_sprites}) {
+    std::vector<int> held;
+    for (std::size_t i = 0; i < list->size(); ++i)
+      if ((*list)[i]) {
+        held.push_back(static_cast<int>(i));
+        const engine::SheetPixels& p = *(*list)[i].sheet;
+        EXPECT_TRUE(p.part);
+        EXPECT_EQ(p.width * p.height, 256 * 256) << "one picture, not a sheet";
+      }
+    // Level 13, and level 12, stepped from.
+    EXPECT_EQ(held, (std::vector<int>{41, 42}));
+  }
+  EXPECT_TRUE(read_ahead(43)) << "level 14";
+  EXPECT_TRUE(first.expired()) << "level 1's picture is let go";
+  // Level 14, stepped to next, is on the incoming page at once.
+  q.Sel_NextLvl();
+  frames(2);
+  EXPECT_EQ(app_->scene()->find_any("ActGmRight_Panel7_Logo")->image->sprite.sheet.get(),
+            q.Logo_Qstn1_sprites[43].sheet.get());
+  settle();
+  // Round the set: level 30's neighbours are levels 29 and 1.
+  q.Dsply_QstnPanel(30);
+  EXPECT_TRUE(q.Logo_Qstn1_sprites[59]);
+  EXPECT_FALSE(q.Logo_Qstn1_sprites[43]);
+  EXPECT_TRUE(read_ahead(58));
+  EXPECT_TRUE(read_ahead(30));
+}
