@@ -36,7 +36,6 @@ const PINNED_VERSION = '16.38.0';
 // "<picture name>/<name>" and the icon's slug.
 const REVIEWED = {
   'Aerospace/MITSUBISHI HEAVY INDUSTRIES': 'mitsubishi',
-  'Airlines/DELTA AIR LINES': 'delta',
   'Cars/RIMAC': 'rimacautomobili',
   'Motorcycles/PIAGGIO': 'piaggiogroup',
   'Motorcycles/YAMAHA': 'yamahamotorcorporation',
@@ -100,6 +99,8 @@ const NEAR = {
   'Airlines/ICELANDAIR': ['iceland', 'Iceland, the supermarket, not the airline'],
   'Airlines/VIRGIN AMERICA': ['virgin', 'wordmark: Virgin'],
   'Airlines/PIA': ['privateinternetaccess', 'Private Internet Access, the VPN, not the airline'],
+  'Airlines/DELTA AIR LINES': ['delta', 'the widget, small once the name beside it is taken off; ' +
+    'the level shows the tail symbol of the airline collection'],
   'Aerospace/VIRGIN GALACTIC': ['virgin', 'wordmark: Virgin'],
   'Aerospace/AIRBUS HELICOPTERS': ['airbus', 'wordmark: AIRBUS'],
   'Aerospace/HONDA AIRCRAFT': ['honda', 'the car maker\'s H badge; HondaJet has its own mark'],
