@@ -13,7 +13,9 @@
 #   erase=WxH+X+Y               takes a box of the (cropped) source away, such as a seal of
 #                               characters set apart from the symbol
 # It writes OUT_DIR/tails/<code>.svg, and copies the airline's banner with its name (the answer
-# picture's source) to OUT_DIR/banners/<code>.png, at most 512 px wide.
+# picture's source) to OUT_DIR/banners/<code>.png, at most 512 px wide. A row whose folder is "-"
+# traces nothing and only copies the banner (a level that asks with a part of its banner, or
+# answers with the banner of a company's own airline).
 # Needs ImageMagick and potrace. Rerun after changing tails.tsv:
 #   tools/tails/trace.sh AIRLINE_LOGOS_DIR packs/brands/sources/airline-logos [CODE...]
 set -euo pipefail
@@ -157,6 +159,12 @@ trace_one() {
     return 0
   fi
 
+  copy_banner "$code" "$banners"
+  echo "$code: ${cols[*]}"
+}
+
+copy_banner() {
+  local code=$1 banners=$2
   local banner="$src_dir/$banners/$code.png"
   [ -f "$banner" ] || { echo "$0: no banner for $code" >&2; return 1; }
   if [ "$(identify -format '%w' "$banner")" -gt 512 ]; then
@@ -165,7 +173,6 @@ trace_one() {
   else
     cp "$banner" "$out_dir/banners/$code.png"
   fi
-  echo "$code: ${cols[*]}"
 }
 
 while IFS=$'\t' read -r code folder colours crop treatment banners _; do
@@ -173,5 +180,10 @@ while IFS=$'\t' read -r code folder colours crop treatment banners _; do
   if [ $# -gt 0 ]; then
     [[ " $* " == *" $code "* ]] || continue
   fi
-  trace_one "$code" "$folder" "$colours" "$crop" "$treatment" "$banners"
+  if [ "$folder" = - ]; then
+    copy_banner "$code" "${banners:-radarbox_banners}"
+    echo "$code (banner)"
+  else
+    trace_one "$code" "$folder" "$colours" "$crop" "$treatment" "$banners"
+  fi
 done <"$here/tails.tsv"
