@@ -44,10 +44,14 @@ void register_game(engine::App& app) {
   c.add<LogosGm_LvlSel>("LogosGm_LvlSel");
   c.add<LogosGm_GmScrpt>("LogosGm_GmScrpt");
 
-  // The picture packs beside the data and the player's own, read once; each fault is said once.
-  std::vector<std::string> problems;
-  UseLevelPacks(Packs::Read(PackFolders(app.options().data_dir), GameCategories(), problems));
-  for (const std::string& p : problems) engine::warn(p);
+  // The picture packs beside the data and the player's own, read once when first needed; each
+  // fault is said once.
+  ReadLevelPacksWhenAsked([data_dir = app.options().data_dir] {
+    std::vector<std::string> problems;
+    Packs packs = Packs::Read(PackFolders(data_dir), GameCategories(), problems);
+    for (const std::string& p : problems) engine::warn(p);
+    return packs;
+  });
 
   const std::string layouts = app.options().data_dir + "/layouts/";
   app.register_scene("LogoGm_Splash", layouts + "LogoGm_Splash.layout.json");

@@ -504,18 +504,28 @@ std::vector<std::string> PackFolders(const std::string& data_dir) {
 }
 
 namespace {
-Packs& CurrentPacks() {
-  static Packs packs;
-  return packs;
+struct CurrentPacks {
+  Packs packs;
+  std::function<Packs()> read;  // until they are first asked for
+};
+CurrentPacks& Current() {
+  static CurrentPacks current;
+  return current;
 }
 }  // namespace
 
 const Packs& LevelPacks() {
-  return CurrentPacks();
+  CurrentPacks& c = Current();
+  if (c.read) c.packs = std::exchange(c.read, nullptr)();
+  return c.packs;
 }
 
 void UseLevelPacks(Packs packs) {
-  CurrentPacks() = std::move(packs);
+  Current() = {std::move(packs), nullptr};
+}
+
+void ReadLevelPacksWhenAsked(std::function<Packs()> read) {
+  Current() = {Packs{}, std::move(read)};
 }
 
 }  // namespace game

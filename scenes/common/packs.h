@@ -17,6 +17,7 @@
 // differs (a pack made for another release of the catalogue) keeps the game's pictures.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <span>
 #include <string>
@@ -143,8 +144,10 @@ std::string PacksInUseText(const Packs& packs);
 // `$XDG_DATA_HOME/logoquiz/packs/`.
 std::vector<std::string> PackFolders(const std::string& data_dir);
 
-// The packs of this run, read once by register_game.
+// The packs of this run. register_game leaves them to be read when first asked for (the quiz
+// scene asks once its first frame is on screen), so that the start does not wait for them.
 const Packs& LevelPacks();
 void UseLevelPacks(Packs packs);
+void ReadLevelPacksWhenAsked(std::function<Packs()> read);
 
 }  // namespace game

@@ -326,6 +326,7 @@ class LogosGm_AllGmsScn_Scrpt {
   void ControlDisplayPanels();
   // Where the strip stands to show the screen named by PrsntPanelName.
   engine::Vec3 PanelTarget() const;
+  engine::Routine Read_Packs_After_First_Frame();
   engine::Routine SlidePanels(engine::Vec3 endpos1, float seconds);
   void Swipe_Detect();
 

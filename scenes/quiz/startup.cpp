@@ -211,6 +211,14 @@ void C::on_start() {
   SetUpInitPanelsPositions();
   FirstGmEntry = true;
   Disply_Main_Menu_Panel();
+  app().start_routine(Read_Packs_After_First_Frame());
+}
+
+// The picture packs are read once the menu is on screen, well before a set can be chosen: the
+// menu shows nothing of them.
+engine::Routine C::Read_Packs_After_First_Frame() {
+  co_await engine::next_frame();
+  game::LevelPacks();
 }
 
 void C::on_frame() {

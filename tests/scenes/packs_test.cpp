@@ -265,6 +265,43 @@ TEST_F(PacksTest, LaterPacksWinAndThePlayersCopyReplacesTheGamesOwn) {
   EXPECT_TRUE(problems_.empty());
 }
 
+// The game's packs are read when first asked for, and once; packs set before then take the
+// place of the read, which never happens.
+TEST_F(PacksTest, TheGamesPacksAreReadOnceWhenFirstAskedFor) {
+  MakePack("brands", "Brands", {Level("Cars", 1, "S", 0)});
+  int reads = 0;
+  const auto read = [&] {
+    ++reads;
+    return Read();
+  };
+  game::ReadLevelPacksWhenAsked(read);
+  EXPECT_EQ(reads, 0);
+  EXPECT_NE(game::LevelPacks().Find("Cars", 1), nullptr);
+  EXPECT_NE(game::LevelPacks().Find("Cars", 1), nullptr);
+  EXPECT_EQ(reads, 1);
+  game::ReadLevelPacksWhenAsked(read);
+  game::UseLevelPacks(game::Packs{});
+  EXPECT_EQ(game::LevelPacks().Find("Cars", 1), nullptr);
+  EXPECT_EQ(reads, 1);
+}
+
+// The live game reads them once its menu's first frame is drawn: not before (the start does
+// not wait for them), and not as late as the first tap on a set.
+TEST_F(QuizPlayTest, ThePacksAreReadRightAfterTheMenusFirstFrame) {
+  int reads = 0;
+  game::ReadLevelPacksWhenAsked([&] {
+    ++reads;
+    return game::Packs{};
+  });
+  ASSERT_TRUE(app_->load_scene_now("LogoGm_AllGms"));
+  frames(1);
+  EXPECT_EQ(reads, 0);
+  frames(1);
+  EXPECT_EQ(reads, 1);
+  frames(10);
+  EXPECT_EQ(reads, 1);
+}
+
 // A sheet pair of the game's own and a pack over two of its levels, read through the loader.
 class PackSheetsTest : public PacksTest {
  protected:
