@@ -16,8 +16,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 #include <unordered_map>
+#include <utility>
 
 #include "media.h"
 #include "resources.h"
@@ -206,7 +208,8 @@ class Fonts {
     if (broken_.count(file)) return nullptr;
     // A file is checked once, at its first opening: its size, then its own characters drawn.
     std::string why;
-    TTF_Font* font = open_font(file, px, &why);
+    TTF_Font* font = nullptr;
+    if (const std::string* bytes = bytes_of(file, &why)) font = open_font_from(*bytes, px, &why);
     if (font && !checked_.count(file)) why = font_problem(font, px);
     checked_.insert(file);
     if (!why.empty()) {
@@ -220,6 +223,19 @@ class Fonts {
   }
 
  private:
+  // A font file's bytes, read once for all its sizes, which read their tables from memory
+  // instead of seeking through the file each; null, with the reason, for a file that cannot be.
+  const std::string* bytes_of(const std::string& file, std::string* why) {
+    auto it = bytes_.find(file);
+    if (it == bytes_.end()) {
+      std::optional<std::string> bytes = read_file(file, kMaxFontFileBytes, why);
+      if (!bytes) return nullptr;
+      it = bytes_.emplace(file, std::move(*bytes)).first;
+    }
+    return &it->second;
+  }
+
+  std::map<std::string, std::string> bytes_;  // outlives the fonts opened from it
   std::map<std::string, std::vector<std::vector<std::string>>> families_;
   std::string first_;              // the family of a label whose own is not in the list
   std::set<std::string> broken_;   // font files that could not be read, told once
@@ -324,8 +340,24 @@ SDL_Surface* render_text(const std::string& text, const Fonts::Chain& chain, int
   int line_h =
       static_cast<int>(std::lround(static_cast<float>(TTF_FontHeight(primary)) * line_spacing));
   int height = TTF_FontHeight(primary) + line_h * (static_cast<int>(lines.size()) - 1);
+  SDL_Color white{255, 255, 255, 255};
+  // A text of one line, as most are, has its runs rendered before they are placed, and its
+  // width taken from their pictures (the same as measured): it is shaped once, not three times.
+  std::vector<SDL_Surface*> one_line;
+  std::vector<int> widths;
+  if (lines.size() == 1) {
+    int w = 0;
+    for (const Run& r : lines[0]) {
+      one_line.push_back(r.text.empty() ? nullptr
+                                        : TTF_RenderUTF8_Blended(r.font, r.text.c_str(), white));
+      w += one_line.back() ? one_line.back()->w : run_width(r);
+    }
+    widths.push_back(w);
+  } else {
+    for (const Line& l : lines) widths.push_back(line_width(l));
+  }
   int width = 1;
-  for (auto& l : lines) width = std::max(width, line_width(l));
+  for (int w : widths) width = std::max(width, w);
   // A text too large for any texture is cut, its last lines and the ends of long lines left
   // out, rather than asking for gigabytes.
   constexpr int kMaxSide = 8192;
@@ -334,18 +366,26 @@ SDL_Surface* render_text(const std::string& text, const Fonts::Chain& chain, int
   height = static_cast<int>(std::min<long long>({height, kMaxSide, kMaxPixels / width}));
   SDL_Surface* out =
       SDL_CreateRGBSurfaceWithFormat(0, width, std::max(height, 1), 32, SDL_PIXELFORMAT_ARGB8888);
-  if (!out) return nullptr;
+  const auto free_one_line = [&] {
+    for (SDL_Surface* s : one_line) SDL_FreeSurface(s);
+  };
+  if (!out) {
+    free_one_line();
+    return nullptr;
+  }
   SDL_FillRect(out, nullptr, 0);
-  SDL_Color white{255, 255, 255, 255};
   int y = 0;
-  for (auto& l : lines) {
+  for (std::size_t i = 0; i < lines.size(); ++i) {
     if (y >= height) break;
-    int lw = line_width(l);
+    const Line& l = lines[i];
+    const int lw = widths[i];
     int x = align == Align::Left ? 0 : align == Align::Right ? width - lw : (width - lw) / 2;
-    for (auto& r : l) {
+    for (std::size_t j = 0; j < l.size(); ++j) {
+      const Run& r = l[j];
       if (x >= width) break;
       if (r.text.empty()) continue;
-      SDL_Surface* s = TTF_RenderUTF8_Blended(r.font, r.text.c_str(), white);
+      SDL_Surface* s = one_line.empty() ? TTF_RenderUTF8_Blended(r.font, r.text.c_str(), white)
+                                        : std::exchange(one_line[j], nullptr);
       if (!s) continue;
       SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
       SDL_Rect dst{x, y + ascent - TTF_FontAscent(r.font), s->w, s->h};
@@ -356,6 +396,7 @@ SDL_Surface* render_text(const std::string& text, const Fonts::Chain& chain, int
     }
     y += line_h;
   }
+  free_one_line();
   return out;
 }
 
