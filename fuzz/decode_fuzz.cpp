@@ -1,12 +1,13 @@
 // Pictures, fonts and sounds as the game reads them: any bytes are checked and decoded as a
-// sheet's picture, opened as a font and checked by drawing its own characters, and decoded as
-// a sound clip, through the loader's own functions. A picture that decodes is within the
-// limits its header was checked against.
+// sheet's picture and a part of one, opened as a font and checked by drawing its own characters,
+// and decoded as a sound clip, through the loader's own functions. A picture that decodes is within
+// the limits its header was checked against.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_mixer.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -34,6 +35,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::int64_t{s->w} * s->h > engine::kMaxPicturePixels || s->format->BytesPerPixel != 4)
       __builtin_trap();
     SDL_FreeSurface(s);
+  }
+
+  // A part of it, as a level's picture is decoded: the rectangle asked for, or nothing. The
+  // rectangle comes from the picture's own header, so that it lies inside pictures that have one.
+  if (const auto size = engine::picture_size(bytes); size && size->width > 0 && size->height > 0) {
+    const int x = size->width / 3, y = size->height / 2;
+    const int w = std::max(1, size->width - x - 1), h = std::max(1, size->height - y);
+    if (SDL_Surface* s = engine::decode_picture_region(bytes, x, y, w, h, &error)) {
+      if (s->w != w || s->h != h || s->format->BytesPerPixel != 4) __builtin_trap();
+      SDL_FreeSurface(s);
+    }
   }
 
   if (TTF_Font* font = engine::open_font_from(bytes, 24, &error)) {
