@@ -82,7 +82,7 @@ class LogosGm_GmScrpt {
   int SelectedLogosGmTyp = 1;
   int Num_of_Lvls_Cmpltd = 1;
   int SpriteNum = 1;
-  int LoadedSheet = 0;  // the sheet the two lists hold; 0 before the first load
+  int LoadedLevel = 0;  // the level whose pictures the two lists hold; 0 before the first load
   engine::SpriteList Logo_Qstn1_sprites, Logo_Ans1_sprites;
   std::array<std::string, game::kLetterCount + 1> EngLetsTxt;
 

@@ -81,15 +81,27 @@ void C::Init_Music_Control() {
 
 // [SECTION] A screen of slots
 
-void C::Load_Sheets(int sheet) {
-  if (sheet == LoadedSheet) return;  // the lists already hold it
+// The pictures of a screen's levels alone, decoded together from their sheet: every level's
+// question, and the answers of the solved ones.
+void C::Load_Sheets(int screen) {
+  const int first = NumOfGmLvlsInScrn * (screen - 1) + 1;
+  const int solved = std::min(Num_of_Lvls_Cmpltd, first + NumOfGmLvlsInScrn - 1);
+  if (screen == LoadedScreen && solved == LoadedSolved) return;  // the lists already hold them
+  const int sheet = game::SheetOfLevel(first);
+  std::vector<int> questions, answers;
+  for (int L = first; L < first + NumOfGmLvlsInScrn; ++L) {
+    if (game::SheetOfLevel(L) != sheet) break;
+    questions.push_back(game::PictureOfLevel(L));
+    if (L <= solved) answers.push_back(game::PictureOfLevel(L));
+  }
   const std::string pic(LogosGm_Common_Scrpt->LogoGmLogosPicName);
   const game::Packs& packs = game::LevelPacks();
-  Logo_Qstn1_sprites =
-      packs.LoadSheet(ctx_.app.resources(), pic, game::Packs::Kind::kQuestion, sheet, false);
-  Logo_Ans1_sprites =
-      packs.LoadSheet(ctx_.app.resources(), pic, game::Packs::Kind::kAnswer, sheet, false);
-  LoadedSheet = sheet;
+  Logo_Qstn1_sprites = packs.LoadPictures(ctx_.app.resources(), pic, game::Packs::Kind::kQuestion,
+                                          sheet, false, questions);
+  Logo_Ans1_sprites = packs.LoadPictures(ctx_.app.resources(), pic, game::Packs::Kind::kAnswer,
+                                         sheet, false, answers);
+  LoadedScreen = screen;
+  LoadedSolved = solved;
 }
 
 void C::Dsply_Lvls(int Scrn_Chng) {
@@ -116,7 +128,7 @@ void C::Dsply_Lvls(int Scrn_Chng) {
   }
 
   // Three screens of twenty share one sheet of sixty pictures.
-  Load_Sheets((Screen_Num + 2) / 3);
+  Load_Sheets(Screen_Num);
 
   for (int k = 1; k <= kSlots; ++k) {
     engine::set_shown(LvlQstnGmObjs[k], false);

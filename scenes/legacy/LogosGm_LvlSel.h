@@ -54,7 +54,9 @@ class LogosGm_LvlSel {
   float maxSwipeTime = 0.5f;  // seconds
 
   engine::SpriteList Logo_Qstn1_sprites, Logo_Ans1_sprites;
-  int LoadedSheet = 0;  // the sheet number the two lists hold; 0 before the first load
+  // The screen whose pictures the two lists hold, with its levels solved then; 0 before the
+  // first load.
+  int LoadedScreen = 0, LoadedSolved = 0;
   std::vector<engine::SoundPlayer*> Sound_Source;
 
   SlotObjs LvlSelGmObjs{}, LvlQstnGmObjs{}, LvlUnlockGmObjs{}, LvlAnsGmObjs{}, LvlAnsGmObjs1{};
@@ -63,7 +65,7 @@ class LogosGm_LvlSel {
   Obj LogoNames_Txt = nullptr, AudioFiles = nullptr;
 
  private:
-  void Load_Sheets(int sheet);
+  void Load_Sheets(int screen);
   void Check_Swipe();
 
   engine::ComponentContext ctx_;

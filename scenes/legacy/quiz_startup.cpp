@@ -100,16 +100,18 @@ void C::on_start() {
     Dsply_AnsPanel(SelLogoGmLvl);
 }
 
+// Level n's pictures alone, each decoded from its sheet.
 void C::Load_Sheets(int n) {
   SpriteNum = std::max(game::SheetOfLevel(n), 1);
-  if (SpriteNum == LoadedSheet) return;
+  if (n == LoadedLevel) return;
   const std::string pic(LogosGm_Common_Scrpt->LogoGmLogosPicName);
   const game::Packs& packs = game::LevelPacks();
-  Logo_Qstn1_sprites =
-      packs.LoadSheet(ctx_.app.resources(), pic, game::Packs::Kind::kQuestion, SpriteNum, false);
-  Logo_Ans1_sprites =
-      packs.LoadSheet(ctx_.app.resources(), pic, game::Packs::Kind::kAnswer, SpriteNum, false);
-  LoadedSheet = SpriteNum;
+  const int picture[] = {game::PictureOfLevel(std::max(n, 1))};
+  Logo_Qstn1_sprites = packs.LoadPictures(ctx_.app.resources(), pic, game::Packs::Kind::kQuestion,
+                                          SpriteNum, false, picture);
+  Logo_Ans1_sprites = packs.LoadPictures(ctx_.app.resources(), pic, game::Packs::Kind::kAnswer,
+                                         SpriteNum, false, picture);
+  LoadedLevel = n;
 }
 
 // [SECTION] Sound

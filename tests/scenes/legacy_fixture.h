@@ -106,14 +106,16 @@ class LegacyTest : public testing_support::HeadlessTest {
     cat.Read_LogosGmInfo(category, level);
     return std::string(cat.Gm_LogoNamesTxt);
   }
-  // "<sheet>#<picture>" of the sprite an image shows, or "" when it shows none.
+  // "<sheet>#<picture>" of the sprite an image shows, or "" when it shows none; the sprite may
+  // be cut from a part of its sheet or from the whole.
   std::string picture(const std::string& name) {
     engine::Object* o = find(name);
     if (!o || !o->image || !o->image->sprite) return "";
     const engine::Sprite& s = o->image->sprite;
     engine::SpriteList list = app_->resources().load_sprites(s.sheet->path);
     for (std::size_t i = 0; i < list.size(); ++i)
-      if (list[i].x == s.x && list[i].y == s.y) return s.sheet->path + "#" + std::to_string(i);
+      if (list[i].x == s.sheet->left + s.x && list[i].y == s.sheet->top + s.y)
+        return s.sheet->path + "#" + std::to_string(i);
     return s.sheet->path + "#?";
   }
 };

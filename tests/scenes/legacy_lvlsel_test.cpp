@@ -144,12 +144,16 @@ TEST_F(LegacyLvlSelTest, ArrowsAndSwipesPageThroughTheScreens) {
 }
 
 // Three screens share a sheet of sixty: level 61 is picture 0 of sheet 2, level 60 picture 59
-// of sheet 1.
+// of sheet 1; a screen decodes its own pictures only.
 TEST_F(LegacyLvlSelTest, SlotsShowTheirLevelsPicturesFromTheRightSheet) {
   start_lvlsel(1, 60);
   EXPECT_EQ(screen_labels(), "4/11");
   EXPECT_EQ(picture("LvlQstn1"), "CarsLogoQstn2#0");
   EXPECT_EQ(picture("LvlQstn20"), "CarsLogoQstn2#19");
+  // The screen's twenty pictures alone are decoded: two rows of the sheet's six.
+  const engine::SheetPixels& shown = *find("LvlQstn1")->image->sprite.sheet;
+  EXPECT_TRUE(shown.part);
+  EXPECT_EQ(shown.height, 512);
   tap("Lft_Button");
   EXPECT_EQ(screen_labels(), "3/11");
   EXPECT_EQ(picture("LvlAns20"), "CarsLogoQstn1#59");
