@@ -287,3 +287,30 @@ TEST_P(QuizProportionsTest, TheStandInTextCardIsTheComingLevelsOwn) {
 }
 
 }  // namespace
+
+namespace {
+
+// The quiz screen's cards and buttons keep off the window's sides and foot, on the question and
+// on the answer: the keyboard and the brand's text reach no nearer than the picture's margin.
+TEST_P(QuizProportionsTest, TheQuizScreensCardsKeepOffTheWindowsEdges) {
+  constexpr float kEdge = 20;
+  open_set(kCars, 1);
+  quiz().Disply_ActGm_Panel(3);
+  settle();
+  const float half_x = app_->canvas().x / 2, half_y = app_->canvas().y / 2;
+  auto expect_inside = [&](const char* name) {
+    const Box b = box(name);
+    EXPECT_GE(b.left + half_x, kEdge - 0.5f) << name << " from the left";
+    EXPECT_GE(half_x - b.right, kEdge - 0.5f) << name << " from the right";
+    EXPECT_GE(b.bottom + half_y, kEdge - 0.5f) << name << " from the foot";
+  };
+  for (const char* name : {"LogoQstnBkgnd", "Keyboard_Bkgnd", "AskFriend_ActGmPanel"})
+    expect_inside(name);
+  quiz().RevealAnswer();
+  settle();
+  for (const char* name :
+       {"LogoAns_Card", "BrandInfo_Card", "ReadMoreInfoBut_ActGmPanel", "ReplayGame_ActGmPanel"})
+    expect_inside(name);
+}
+
+}  // namespace
