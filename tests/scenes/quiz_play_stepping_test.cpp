@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "tests/scenes/quiz_play_fixture.h"
@@ -191,6 +193,7 @@ TEST_F(QuizSteppingTest, AStepHoldsTheOpenLevelsPicturesAndItsNeighboursOnly) {
           app_->resources().ready_frames("CarsLogoAns1", std::array{picture}))
         return true;
       frames(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return false;
   };
