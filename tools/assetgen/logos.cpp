@@ -296,12 +296,12 @@ Image question_with_art(const LogoPictures& pictures, const Image& art) {
   return q;
 }
 
-std::uint64_t hash_with_art(const LogoPictures& pictures, const Image& art) {
+std::uint64_t hash_with_art(const Image& question, const Image& art) {
   thread_local Image q;
   thread_local std::vector<double> grey;
-  q.w = pictures.question.w;
-  q.h = pictures.question.h;
-  q.px.assign(pictures.question.px.begin(), pictures.question.px.end());
+  q.w = question.w;
+  q.h = question.h;
+  q.px.assign(question.px.begin(), question.px.end());
   put_art(q, art);
   return hash_of(q, grey);
 }

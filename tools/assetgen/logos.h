@@ -39,9 +39,9 @@ LogoPictures make_logo(const LogoSources& src, const Category& category, const L
 // The question picture of `pictures` with other art above the name: how a level would look with
 // another card, without setting its name again.
 Image question_with_art(const LogoPictures& pictures, const Image& art);
-// picture_hash(question_with_art(pictures, art)), with the working pictures kept on the thread
-// for its next call: a card tries many layouts.
-std::uint64_t hash_with_art(const LogoPictures& pictures, const Image& art);
+// picture_hash of a question picture with other art above the name, as question_with_art makes
+// it, with the working pictures kept on the thread for its next call: a card tries many layouts.
+std::uint64_t hash_with_art(const Image& question, const Image& art);
 
 // Whether a level shows a mark or both of the maker's own pictures, which no card replaces.
 bool has_fixed_picture(const LogoSources& src, const Category& category, const Level& level);

@@ -399,7 +399,7 @@ constexpr std::size_t kLevelsAhead = 16;
 // Sheets of a category written side by side while its next sheet fills, and of all categories
 // (their pictures are held until they are written).
 constexpr std::size_t kSheetsWriting = 2;
-std::counting_semaphore<64> g_sheets_waiting(8);
+std::counting_semaphore<64> g_sheets_waiting(6);
 // A review sheet shows this many sheets' levels; a larger category has more pages, the first
 // <Pic>.png, then <Pic>-2.png and on.
 constexpr int kContactPageSheets = 5;
@@ -413,11 +413,11 @@ std::string contact_title(const std::string& pic, int page) {
 constexpr int kLayoutTarget = kMinHashDistance + 4;
 static_assert(kLayoutTarget <= NearestHashes::kCap);
 
-// What the tries of a card level have made: the level's picture without a card, which each try
-// draws its card on, and each try's hash.
+// What the tries of a card level have made: the level's question picture without a card, which
+// each try draws its card on, and each try's hash.
 struct LevelTries {
   std::mutex plain_mutex;
-  std::shared_ptr<const LogoPictures> plain;
+  std::shared_ptr<const Image> plain;
   bool chosen = false;  // its layout is chosen: tries still queued are not needed
   int queued = 0;       // tries 0 to queued - 1 are queued or made
   std::array<std::optional<std::uint64_t>, kMostTries> hash;
@@ -548,13 +548,13 @@ void make_category(CategoryWork& w, int order, CardJobs& card_jobs, const LogoSo
         std::uint64_t h = 0;
         std::exception_ptr error;
         try {
-          std::shared_ptr<const LogoPictures> plain;
+          std::shared_ptr<const Image> plain;
           {
             std::lock_guard lock(tries[i].plain_mutex);
             if (tries[i].chosen) return;
             if (!tries[i].plain)
-              tries[i].plain = std::make_shared<const LogoPictures>(
-                  make_logo(sources, c, w.levels[i], w.emblems[i], nullptr));
+              tries[i].plain = std::make_shared<const Image>(
+                  make_logo(sources, c, w.levels[i], w.emblems[i], nullptr).question);
             plain = tries[i].plain;
           }
           h = hash_with_art(*plain, card_in(i, k).art);
