@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/category_table.h"
 #include "engine/render.h"
 #include "store/level_sets.h"
 #include "tests/scenes/quiz_play_fixture.h"
@@ -290,27 +291,110 @@ TEST_P(QuizProportionsTest, TheStandInTextCardIsTheComingLevelsOwn) {
 
 namespace {
 
-// The quiz screen's cards and buttons keep off the window's sides and foot, on the question and
-// on the answer: the keyboard and the brand's text reach no nearer than the picture's margin.
-TEST_P(QuizProportionsTest, TheQuizScreensCardsKeepOffTheWindowsEdges) {
+// The cards and buttons of the quiz screen (question and answer) and of the settings keep off
+// the window's sides, the ribbon and, where nothing scrolls, the window's foot: no nearer than
+// the wide question picture's margin.
+TEST_P(QuizProportionsTest, CardsKeepOffTheWindowsEdgesAndTheRibbon) {
   constexpr float kEdge = 20;
-  open_set(kCars, 1);
-  quiz().Disply_ActGm_Panel(3);
-  settle();
-  const float half_x = app_->canvas().x / 2, half_y = app_->canvas().y / 2;
-  auto expect_inside = [&](const char* name) {
-    const Box b = box(name);
-    EXPECT_GE(b.left + half_x, kEdge - 0.5f) << name << " from the left";
-    EXPECT_GE(half_x - b.right, kEdge - 0.5f) << name << " from the right";
-    EXPECT_GE(b.bottom + half_y, kEdge - 0.5f) << name << " from the foot";
+  Quiz& q = quiz();
+  struct Screen {
+    const char* where;
+    std::function<void()> show;
+    std::vector<const char*> parts;
+    bool foot;  // the screen does not scroll, so its parts keep off the foot too
   };
-  for (const char* name : {"LogoQstnBkgnd", "Keyboard_Bkgnd", "AskFriend_ActGmPanel"})
-    expect_inside(name);
-  quiz().RevealAnswer();
-  settle();
-  for (const char* name :
-       {"LogoAns_Card", "BrandInfo_Card", "ReadMoreInfoBut_ActGmPanel", "ReplayGame_ActGmPanel"})
-    expect_inside(name);
+  const Screen screens[] = {
+      {"question",
+       [&] {
+         open_set(kCars, 1);
+         q.Disply_ActGm_Panel(3);
+       },
+       {"LogoQstnBkgnd", "Keyboard_Bkgnd", "AskFriend_ActGmPanel"},
+       true},
+      {"answer",
+       [&] { q.RevealAnswer(); },
+       {"LogoAns_Card", "BrandInfo_Card", "ReadMoreInfoBut_ActGmPanel", "ReplayGame_ActGmPanel"},
+       true},
+      {"settings",
+       [&] { q.Disply_Settings_Panel(); },
+       {"Settings_Sound_Card", "Settings_Theme_Card"},
+       false},
+  };
+  const float half_x = app_->canvas().x / 2, half_y = app_->canvas().y / 2;
+  for (const Screen& s : screens) {
+    s.show();
+    settle();
+    const float ribbon = box("Bkgnd_TopRibbon").bottom;
+    for (const char* part : s.parts) {
+      const Box b = box(part);
+      EXPECT_GE(b.left + half_x, kEdge - 0.5f) << s.where << ": " << part << " from the left";
+      EXPECT_GE(half_x - b.right, kEdge - 0.5f) << s.where << ": " << part << " from the right";
+      EXPECT_GE(ribbon - b.top, kEdge - 0.5f) << s.where << ": " << part << " from the ribbon";
+      if (s.foot) {
+        EXPECT_GE(b.bottom + half_y, kEdge - 0.5f) << s.where << ": " << part << " from the foot";
+      }
+    }
+  }
+}
+
+// A list row's texts keep clear of its icon on the left and its arrow or button on the right,
+// in every row of every list: categories, sets, reset and more games. Names end in the row's
+// number.
+TEST_P(QuizProportionsTest, ListRowsKeepTheirTextsClearOfTheirIcons) {
+  constexpr float kGap = 12;
+  Quiz& q = quiz();
+  const int categories = catalogue::kCategoryCount;
+  struct Row {
+    const char* where;
+    std::function<void()> show;
+    int rows;
+    std::string icon;
+    std::vector<std::string> texts;
+    std::string right;  // what stands right of the texts, or empty
+  };
+  const Row lists[] = {
+      {"categories",
+       [&] { q.Disply_GameTypSel_Scroll_View_Panel(); },
+       categories,
+       "Open_Game_But_LogoBkgnd",
+       {"Open_Game_But_Text", "GmTypNumOfLogosCompl_Txt_"},
+       "Open_Game_But_Next"},
+      {"sets",
+       [&] { q.Disply_LvlSel_Scroll_View_Panel(kCars); },
+       1,
+       "LvlSetSel_But_LogoBkgnd",
+       {"LvlSel_But_Title", "NumOfLogosCompl_Txt_"},
+       "LvlSel_But_Next"},
+      {"reset",
+       [&] { q.Disply_ResetGameLevels_Panel(); },
+       categories,
+       "Reset_Game_But_LogoBkgnd_",
+       {"Reset_Game_But_Text_", "ResetNumOfLogosCompl_Txt_"},
+       "Reset_Game_But_Icon_"},
+      {"other games",
+       [&] { q.Disply_OtherGames_Panel(); },
+       q.LogosGm_Common_Scrpt->Num_of_OtherLogoGms,
+       "Other_Game_Logo_",
+       {"Other_Game_Title_Text_", "Other_Game_Description_Text_"},
+       ""},
+  };
+  for (const Row& r : lists) {
+    r.show();
+    settle();
+    ASSERT_GT(r.rows, 0) << r.where;
+    for (int n = 1; n <= r.rows; ++n) {
+      const std::string k = std::to_string(n);
+      const Box icon = box(r.icon + k);
+      for (const std::string& name : r.texts) {
+        const Box t = box(name + k);
+        EXPECT_GE(t.left - icon.right, kGap) << r.where << ": " << name << k;
+        if (r.right.empty()) continue;
+        // The texts are set flush left: their drawn lines end where their width does.
+        const float drawn_right = t.left + app_->text_size(*find(name + k)).x * t.scale;
+        EXPECT_GE(box(r.right + k).left - drawn_right, kGap / 2) << r.where << ": " << name << k;
+      }
+    }
+  }
 }
 
 }  // namespace
