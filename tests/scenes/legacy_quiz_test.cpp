@@ -3,10 +3,12 @@
 // feedback counter, sharing and rating.
 #include <gmock/gmock.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
 
+#include "engine/render.h"
 #include "engine/utf8.h"
 #include "tests/scenes/legacy_fixture.h"
 
@@ -440,6 +442,35 @@ TEST_F(LegacyQuizTest, WithoutStoredChoicesPlaysTheFirstLevelOfTheFirstCategory)
   EXPECT_TRUE(on_question());
   EXPECT_EQ(text("PrsntLogoNum"), "1");
   EXPECT_EQ(row(), "______");
+}
+
+}  // namespace
+
+namespace {
+
+// The answer's buttons keep a margin from the window's sides and foot, the level steps too.
+TEST_F(LegacyQuizTest, TheAnswersButtonsKeepOffTheWindowsEdges) {
+  constexpr float kEdge = 20;
+  start_quiz(kCars, 2, 5);  // a solved level with one before and one after
+  ASSERT_TRUE(on_answer());
+  const engine::Vec2 half{app_->canvas().x / 2, app_->canvas().y / 2};
+  for (const char* name : {"ReadMoreInfoBut", "ShareToFrnd", "ReplayGame", "PrevLvlSel2But",
+                           "NextLvlSel2But", "BrandInfo_Scroll"}) {
+    engine::Object* target = find(name);
+    ASSERT_NE(target, nullptr) << name;
+    bool seen = false;
+    engine::walk_shown(app_->scene()->root(), engine::Placement{},
+                       [&](engine::Object& o, const engine::Placement& p) {
+                         if (&o != target) return;
+                         seen = true;
+                         const float hw = std::fabs(o.size.x * p.scale.x) / 2;
+                         const float hh = std::fabs(o.size.y * p.scale.y) / 2;
+                         EXPECT_GE(p.centre.x - hw + half.x, kEdge - 0.5f) << name;
+                         EXPECT_GE(half.x - p.centre.x - hw, kEdge - 0.5f) << name;
+                         EXPECT_GE(p.centre.y - hh + half.y, kEdge - 0.5f) << name;
+                       });
+    EXPECT_TRUE(seen) << name << " is not shown";
+  }
 }
 
 }  // namespace
