@@ -66,6 +66,13 @@ const REJECTED = {
 
 // Marks that are the brand's name in letters, wholly or in the letters a player would type,
 // with nothing left to show once the letters are hidden.
+// Marks a level does not take because its recipe makes a better picture from another collection
+// (packs/brands/recipes/): the record says why.
+const OTHER_SOURCE = {
+  'Cars/porsche': 'the crest loses its top with the lettered band; the car collection\'s crest keeps it, ' +
+    'the band painted over',
+};
+
 const WORDMARKS = {
   airbus: 'AIRBUS', caterpillar: 'CAT, its triangle the bar of the A', daf: 'DAF',
   easyjet: 'easyJet', emirates: 'the name in Arabic calligraphy',
@@ -237,6 +244,9 @@ async function main() {
         reason = 'licence ' + licence;
       }
       else if (WORDMARKS[icon.slug]) reason = 'wordmark: ' + WORDMARKS[icon.slug];
+      else if (OTHER_SOURCE[`${pic}/${icon.slug}`]) {
+        reason = 'other source: ' + OTHER_SOURCE[`${pic}/${icon.slug}`];
+      }
       if (reason) {
         notUsed.push({...record, reason});
         return;
