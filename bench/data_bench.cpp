@@ -8,12 +8,14 @@
 #include <chrono>
 #include <filesystem>
 #include <future>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "bench/bench_app.h"
 #include "engine/media.h"
+#include "engine/resources.h"
 
 namespace {
 
@@ -30,10 +32,18 @@ double megabytes(std::uintmax_t bytes) {
   return static_cast<double>(bytes) / 1e6;
 }
 
-// The size of the same picture written as PNG by SDL_image, in bytes; 0 when it cannot be.
-std::uintmax_t png_size(const fs::path& picture, const std::string& scratch) {
+// A whole sheet, one picture or its bands put together, decoded from its files as the game
+// reads them; null when it cannot be.
+SDL_Surface* decode_sheet(const std::string& base) {
   std::string error;
-  SDL_Surface* s = engine::load_picture(picture.string(), &error);
+  const std::optional<engine::SheetPicture> sheet = engine::read_sheet_picture(base, &error);
+  return sheet ? engine::decode_sheet_region(*sheet, 0, 0, sheet->width, sheet->height, &error)
+               : nullptr;
+}
+
+// The size of the same sheet written as one PNG by SDL_image, in bytes; 0 when it cannot be.
+std::uintmax_t png_size(const std::string& base, const std::string& scratch) {
+  SDL_Surface* s = decode_sheet(base);
   if (!s) return 0;
   const int rc = IMG_SavePNG(s, scratch.c_str());
   SDL_FreeSurface(s);
@@ -48,7 +58,7 @@ std::uintmax_t png_size(const fs::path& picture, const std::string& scratch) {
 void BM_DataInstalled(benchmark::State& state) {
   const fs::path data = LOGOQUIZ_DATA_DIR;
   std::uintmax_t total = 0, sheets = 0, pack = 0;
-  std::vector<fs::path> sheet_files;
+  std::set<std::string> sheet_set;  // each sheet's files without the extension
   for (const auto& e : fs::recursive_directory_iterator(data)) {
     if (!e.is_regular_file()) continue;
     const fs::path rel = fs::relative(e.path(), data);
@@ -60,9 +70,13 @@ void BM_DataInstalled(benchmark::State& state) {
     total += n;
     if (rel.parent_path().empty() && rel.extension() == ".webp") {
       sheets += n;
-      sheet_files.push_back(e.path());
+      // X.webp, or a band X.band3.webp
+      fs::path base = e.path().parent_path() / e.path().stem();
+      if (base.extension().string().starts_with(".band")) base.replace_extension();
+      sheet_set.insert(base.string());
     }
   }
+  const std::vector<std::string> sheet_files(sheet_set.begin(), sheet_set.end());
   std::uintmax_t as_png = 0;
   for (auto _ : state) {
     std::vector<std::future<std::uintmax_t>> sizes;
@@ -86,13 +100,13 @@ void BM_DataInstalled(benchmark::State& state) {
 }
 BENCHMARK(BM_DataInstalled)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// Milliseconds to decode a picture file as the game does (read, checked, decoded), median.
-double decode_ms(const std::string& file, int runs) {
+// Milliseconds to decode a whole sheet as the game does (its files read, checked, decoded and,
+// for bands, put together), median.
+double decode_ms(const std::string& base, int runs) {
   std::vector<double> ms;
   for (int i = 0; i < runs; ++i) {
     const auto t0 = Clock::now();
-    std::string error;
-    SDL_Surface* s = engine::load_picture(file, &error);
+    SDL_Surface* s = decode_sheet(base);
     ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
     if (!s) return -1;
     SDL_FreeSurface(s);
@@ -100,17 +114,16 @@ double decode_ms(const std::string& file, int runs) {
   return median(ms);
 }
 
-// Milliseconds to decode a rectangle of a picture kept in memory, as the game decodes one
+// Milliseconds to decode a rectangle of a sheet kept in memory, as the game decodes one
 // level's picture or one grid's thumbnails, median.
-double part_ms(const std::string& file, int x, int y, int w, int h, int runs) {
+double part_ms(const std::string& base, int x, int y, int w, int h, int runs) {
   std::string error;
-  const std::optional<std::string> bytes =
-      engine::read_file(file, engine::kMaxPictureFileBytes, &error);
-  if (!bytes) return -1;
+  const std::optional<engine::SheetPicture> sheet = engine::read_sheet_picture(base, &error);
+  if (!sheet) return -1;
   std::vector<double> ms;
   for (int i = 0; i < runs; ++i) {
     const auto t0 = Clock::now();
-    SDL_Surface* s = engine::decode_picture_region(*bytes, x, y, w, h, &error);
+    SDL_Surface* s = engine::decode_sheet_region(*sheet, x, y, w, h, &error);
     ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
     if (!s) return -1;
     SDL_FreeSurface(s);
@@ -118,24 +131,23 @@ double part_ms(const std::string& file, int x, int y, int w, int h, int runs) {
   return median(ms);
 }
 
-// A full sheet, 60 pictures of 256 x 256, decoded: the shipped WebP against the same pixels as
-// PNG. Goal: 15 ms at most.
+// A full sheet, 60 pictures of 256 x 256, decoded: the shipped WebP bands against the same
+// pixels as one PNG. Goal: 15 ms at most.
 // Beside it, what a player waits for: one picture decoded alone, the sheet's first (top left)
-// and its last (bottom right: a lossless decoder runs through every row above the picture),
-// and a level grid's thumbnails (the second set of a thumbnail sheet, its lower half).
+// and its last (bottom right: a lossless decoder runs through every row of its band above the
+// picture), and a level grid's thumbnails (the second set of a thumbnail sheet, its lower half).
 void BM_FullSheetDecode(benchmark::State& state) {
-  const std::string webp = std::string(LOGOQUIZ_DATA_DIR) + "/CarsLogoQstn1.webp";
-  const std::string png = bench::temp_path("sheet.png");
-  std::string error;
-  SDL_Surface* s = engine::load_picture(webp, &error);
-  if (!s || IMG_SavePNG(s, png.c_str()) != 0) {
+  const std::string webp = std::string(LOGOQUIZ_DATA_DIR) + "/CarsLogoQstn1";
+  const std::string png = bench::temp_path("sheet");
+  SDL_Surface* s = decode_sheet(webp);
+  if (!s || IMG_SavePNG(s, (png + ".png").c_str()) != 0) {
     if (s) SDL_FreeSurface(s);
     state.SkipWithError("cannot read the cars sheet");
     return;
   }
   SDL_FreeSurface(s);
   double w = 0, p = 0, first = 0, last = 0, grid = 0;
-  const std::string thumbs = std::string(LOGOQUIZ_DATA_DIR) + "/CarsLogoQstn1_Thumb.webp";
+  const std::string thumbs = std::string(LOGOQUIZ_DATA_DIR) + "/CarsLogoQstn1_Thumb";
   for (auto _ : state) {
     w = decode_ms(webp, 15);
     p = decode_ms(png, 15);
@@ -143,7 +155,7 @@ void BM_FullSheetDecode(benchmark::State& state) {
     last = part_ms(webp, 2304, 1280, 256, 256, 15);
     grid = part_ms(thumbs, 0, 384, 1280, 384, 15);
   }
-  fs::remove(png);
+  fs::remove(png + ".png");
   state.counters["picture_first_ms"] = first;
   state.counters["picture_last_ms"] = last;
   state.counters["grid_thumbnails_ms"] = grid;

@@ -31,17 +31,30 @@ SDL_Surface* decode_picture_file(const std::string& file) {
   return s;
 }
 
-// The size a sheet decodes to, four bytes a pixel, from its header; 0 when it cannot be read
-// or will be refused.
-std::size_t picture_bytes(const std::string& file) {
+// The size a sheet decodes to, four bytes a pixel, from its files' headers; 0 when they cannot
+// be read or the sheet will be refused.
+std::size_t picture_bytes(const std::string& base) {
   int w = 0, h = 0;
-  if (!sheet_picture_size(file, &w, &h) || !picture_size_problem({w, h, ""}).empty()) return 0;
+  if (!sheet_size(base, &w, &h) || !picture_size_problem({w, h, ""}).empty()) return 0;
   return std::size_t(w) * std::size_t(h) * 4;
 }
 
 // A sheet's file: a path from the data folder, or an absolute one as it is.
 std::string sheet_file(const std::string& root, const std::string& path, const char* ext) {
   return (path.starts_with('/') ? path : root + "/" + path) + ext;
+}
+
+// Bands looked for at most; a sheet within kMaxPictureSide has fewer.
+constexpr int kMaxBands = 256;
+
+bool has_bands(const std::string& base) {
+  std::error_code ec;
+  return std::filesystem::exists(sheet_band_file(base, 0), ec);
+}
+
+// How the sheet at `base` is named in a warning.
+std::string sheet_picture_name(const std::string& base) {
+  return has_bands(base) ? base + ".band*.webp" : sheet_picture_file(base);
 }
 
 }  // namespace
@@ -60,14 +73,157 @@ bool sheet_picture_size(const std::string& file, int* width, int* height) {
   return true;
 }
 
-SheetPixels::SheetPixels(std::string path_, std::string file, SDL_Surface* decoded)
-    : SheetPixels(std::move(path_), std::move(file), decoded, false, 0, 0) {}
+std::string sheet_band_file(const std::string& base, int index) {
+  return base + ".band" + std::to_string(index) + ".webp";
+}
 
-SheetPixels::SheetPixels(std::string path_, std::string file, SDL_Surface* decoded, int left_,
+bool sheet_size(const std::string& base, int* width, int* height) {
+  if (!has_bands(base)) return sheet_picture_size(sheet_picture_file(base), width, height);
+  int w = 0, h = 0, first = 0;
+  std::error_code ec;
+  for (int i = 0; i < kMaxBands; ++i) {
+    const std::string file = sheet_band_file(base, i);
+    if (!std::filesystem::exists(file, ec)) break;
+    const std::optional<PictureSize> size = picture_file_size(file);
+    if (i == 0) {
+      if (!size) return false;
+      w = size->width;
+      first = size->height;
+    }
+    // A damaged band keeps its place, as tall as the first (every band but the last is).
+    h += size && size->width == w ? size->height : first;
+  }
+  *width = w;
+  *height = h;
+  return true;
+}
+
+std::optional<SheetPicture> read_sheet_picture(const std::string& base, std::string* why) {
+  why->clear();
+  SheetPicture sheet;
+  std::error_code ec;
+  auto read_band = [](SheetPicture::Band& band) -> std::optional<PictureSize> {
+    std::optional<std::string> bytes = read_file(band.file, kMaxPictureFileBytes, &band.problem);
+    if (!bytes) return std::nullopt;
+    const std::optional<PictureSize> size = picture_size(*bytes);
+    if (!size)
+      band.problem = "it is not a PNG or WebP picture";
+    else
+      band.problem = picture_size_problem(*size);
+    if (!band.problem.empty()) return std::nullopt;
+    band.bytes = std::move(*bytes);
+    return size;
+  };
+  if (!has_bands(base)) {
+    SheetPicture::Band band;
+    band.file = sheet_picture_file(base);
+    if (!std::filesystem::exists(band.file, ec)) return std::nullopt;
+    const std::optional<PictureSize> size = read_band(band);
+    if (!size) {
+      *why = band.problem;
+      return std::nullopt;
+    }
+    sheet.name = band.file;
+    sheet.width = size->width;
+    sheet.height = band.height = size->height;
+    sheet.bands.push_back(std::move(band));
+    return sheet;
+  }
+  sheet.banded = true;
+  sheet.name = base + ".band*.webp";
+  for (int i = 0; i < kMaxBands; ++i) {
+    SheetPicture::Band band;
+    band.file = sheet_band_file(base, i);
+    if (!std::filesystem::exists(band.file, ec)) break;
+    std::optional<PictureSize> size = read_band(band);
+    if (size && i > 0 && size->width != sheet.width) {
+      band.problem = "it is " + std::to_string(size->width) + " pixels wide, the sheet " +
+                     std::to_string(sheet.width);
+      band.bytes.clear();
+      size.reset();
+    }
+    if (i == 0) {
+      if (!size) {
+        *why = "its first band " + band.file + " cannot be used: " + band.problem;
+        return std::nullopt;
+      }
+      sheet.width = size->width;
+    }
+    // A damaged band keeps its place, as tall as the first (every band but the last is).
+    band.top = sheet.height;
+    band.height = size ? size->height : sheet.bands.front().height;
+    sheet.height += band.height;
+    sheet.bands.push_back(std::move(band));
+  }
+  if (*why = picture_size_problem({sheet.width, sheet.height, ""}); !why->empty())
+    return std::nullopt;
+  return sheet;
+}
+
+SDL_Surface* decode_sheet_region(const SheetPicture& sheet, int x, int y, int w, int h,
+                                 std::string* why) {
+  if (!sheet.banded) return decode_picture_region(sheet.bands.front().bytes, x, y, w, h, why);
+  if (x < 0 || y < 0 || w <= 0 || h <= 0 || x > sheet.width - w || y > sheet.height - h) {
+    *why = "the part asked for lies outside its " + std::to_string(sheet.width) + " x " +
+           std::to_string(sheet.height) + " pixels";
+    return nullptr;
+  }
+  // Each band's rows of the part, decoded alone, then put together top to bottom.
+  struct Piece {
+    SDL_Surface* pixels;
+    int row;
+  };
+  std::vector<Piece> pieces;
+  struct Free {
+    std::vector<Piece>& pieces;
+    ~Free() {
+      for (Piece& p : pieces)
+        if (p.pixels) SDL_FreeSurface(p.pixels);
+    }
+  } free_pieces{pieces};
+  for (const SheetPicture::Band& band : sheet.bands) {
+    const int from = std::max(y, band.top), to = std::min(y + h, band.top + band.height);
+    if (from >= to) continue;
+    SDL_Surface* s = nullptr;
+    std::string problem = band.problem;
+    if (problem.empty())
+      s = decode_picture_region(band.bytes, x, from - band.top, w, to - from, &problem);
+    if (!s) {
+      *why = "its band " + band.file + " cannot be used: " + problem;
+      return nullptr;
+    }
+    pieces.push_back({s, from - y});
+  }
+  if (pieces.size() == 1) return std::exchange(pieces.front().pixels, nullptr);
+  // The format a whole decode gives: with alpha where any band has it.
+  Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+  for (const Piece& p : pieces)
+    if (p.pixels->format->format == SDL_PIXELFORMAT_RGBA32) format = SDL_PIXELFORMAT_RGBA32;
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format);
+  if (!out) {
+    *why = SDL_GetError();
+    return nullptr;
+  }
+  for (const Piece& p : pieces) {
+    SDL_SetSurfaceBlendMode(p.pixels, SDL_BLENDMODE_NONE);
+    SDL_Rect to{0, p.row, w, p.pixels->h};
+    if (SDL_BlitSurface(p.pixels, nullptr, out, &to) != 0) {
+      *why = SDL_GetError();
+      SDL_FreeSurface(out);
+      return nullptr;
+    }
+  }
+  return out;
+}
+
+SheetPixels::SheetPixels(std::string path_, std::string base, SDL_Surface* decoded)
+    : SheetPixels(std::move(path_), std::move(base), decoded, false, 0, 0) {}
+
+SheetPixels::SheetPixels(std::string path_, std::string base, SDL_Surface* decoded, int left_,
                          int top_)
-    : SheetPixels(std::move(path_), std::move(file), decoded, true, left_, top_) {}
+    : SheetPixels(std::move(path_), std::move(base), decoded, true, left_, top_) {}
 
-SheetPixels::SheetPixels(std::string path_, std::string file, SDL_Surface* decoded, bool part_,
+SheetPixels::SheetPixels(std::string path_, std::string base, SDL_Surface* decoded, bool part_,
                          int left_, int top_)
     : path(std::move(path_)),
       width(decoded->w),
@@ -77,7 +233,7 @@ SheetPixels::SheetPixels(std::string path_, std::string file, SDL_Surface* decod
       top(top_),
       bytes(static_cast<std::size_t>(decoded->pitch) * static_cast<std::size_t>(decoded->h)),
       decoded_(decoded),
-      file_(std::move(file)) {}
+      base_(std::move(base)) {}
 
 SheetPixels::~SheetPixels() {
   if (decoded_) SDL_FreeSurface(decoded_);
@@ -89,13 +245,15 @@ SDL_Surface* SheetPixels::take_pixels() {
     if (decoded_) return std::exchange(decoded_, nullptr);
   }
   SDL_Surface* again = nullptr;
-  if (!part) {
-    again = decode_picture_file(file_);
+  if (!part && !has_bands(base_)) {
+    again = decode_picture_file(sheet_picture_file(base_));
   } else {
     std::string why;
-    if (const auto bytes_read = read_file(file_, kMaxPictureFileBytes, &why))
-      again = decode_picture_region(*bytes_read, left, top, width, height, &why);
-    if (!again) warn("the picture " + file_ + " is left blank: " + why);
+    if (const auto sheet = read_sheet_picture(base_, &why))
+      again = decode_sheet_region(*sheet, left, top, width, height, &why);
+    else if (why.empty())
+      why = "it is missing";
+    if (!again) warn("the picture " + sheet_picture_name(base_) + " is left blank: " + why);
   }
   if (again && (again->w != width || again->h != height)) {
     // The file changed under the game: its frames would no longer fit.
@@ -117,45 +275,52 @@ struct Decoded {
 
 // A sheet's file as it was read, kept to decode parts of it, with its frames.
 struct Compressed {
-  std::string file;   // the picture
-  std::string bytes;  // empty when missing
+  std::string base;  // the sheet's files without the extension
+  std::string file;  // the picture, or its bands, as a warning names it
+  SheetPicture picture;
+  std::size_t bytes = 0;  // of the files read
   std::vector<SheetFrame> frames;
   bool missing = false;
   bool sliced = false;
 };
 
-// Reads a sheet's picture file and its slicing file, warning of what is wrong with either.
+// Reads a sheet's picture file, or its bands, and its slicing file, warning of what is wrong
+// with either. Frames in the rows of bands that are missing are left empty, with a warning.
 Compressed read_compressed(const std::string& root, const std::string& path) {
   Compressed c;
-  c.file = sheet_picture_file(sheet_file(root, path, ""));
-  std::error_code ec;
-  if (!std::filesystem::exists(c.file, ec)) {
-    c.missing = true;
-    return c;
-  }
+  c.base = sheet_file(root, path, "");
+  c.file = sheet_picture_name(c.base);
   std::string why;
-  std::optional<std::string> bytes = read_file(c.file, kMaxPictureFileBytes, &why);
-  std::optional<PictureSize> size;
-  if (bytes) {
-    size = picture_size(*bytes);
-    if (!size)
-      why = "it is not a PNG or WebP picture";
-    else
-      why = picture_size_problem(*size);
-  }
-  if (!bytes || !why.empty()) {
-    warn("the picture " + c.file + " is left blank: " + why);
+  std::optional<SheetPicture> picture = read_sheet_picture(c.base, &why);
+  if (!picture) {
+    if (!why.empty()) warn("the picture " + c.file + " is left blank: " + why);
     c.missing = true;
     return c;
   }
-  c.bytes = std::move(*bytes);
+  c.picture = std::move(*picture);
+  for (const SheetPicture::Band& band : c.picture.bands) c.bytes += band.bytes.size();
   const std::string slicing = sheet_file(root, path, ".json");
+  std::error_code ec;
   if (!std::filesystem::exists(slicing, ec)) return c;
   c.sliced = true;
   std::string error;
+  // Bands missing at the foot leave the sheet short: its frames there are told of, then cut.
+  constexpr int kAnyHeight = 1 << 30;
+  const int height = c.picture.height;
   if (const auto text = read_file(slicing, kMaxSlicingFileBytes, &error))
-    c.frames = parse_slicing(*text, path, size->width, size->height, &error);
+    c.frames =
+        parse_slicing(*text, path, c.picture.width, c.picture.banded ? kAnyHeight : height, &error);
   if (!error.empty()) warn("bad slicing file for \"" + path + "\": " + error);
+  bool short_sheet = false;
+  for (SheetFrame& f : c.frames) {
+    short_sheet = short_sheet || f.y + f.h > height;
+    f.y = std::min(f.y, height);
+    f.h = std::min(f.h, height - f.y);
+  }
+  if (short_sheet)
+    warn("the pictures of \"" + path + "\" below row " + std::to_string(height) +
+         " are left blank: its band " +
+         sheet_band_file(c.base, static_cast<int>(c.picture.bands.size())) + " is missing");
   return c;
 }
 
@@ -180,7 +345,25 @@ std::vector<int> chosen_frames(std::span<const int> frames) {
 // sprite.
 Decoded decode_sheet(const std::string& root, const std::string& path) {
   Decoded d;
-  std::string picture = sheet_picture_file(sheet_file(root, path, ""));
+  const std::string base = sheet_file(root, path, "");
+  if (has_bands(base)) {
+    // Every band, put together.
+    const Compressed c = read_compressed(root, path);
+    d.missing = c.missing;
+    if (d.missing) return d;
+    std::string why;
+    SDL_Surface* s = decode_sheet_region(c.picture, 0, 0, c.picture.width, c.picture.height, &why);
+    if (!s) {
+      warn("the picture " + c.file + " is left blank: " + why);
+      d.missing = true;
+      return d;
+    }
+    d.pixels = std::make_shared<SheetPixels>(path, base, s);
+    d.sliced = c.sliced;
+    d.frames = c.sliced ? c.frames : std::vector<SheetFrame>{{path, 0, 0, s->w, s->h}};
+    return d;
+  }
+  std::string picture = sheet_picture_file(base);
   if (!std::filesystem::exists(picture)) {
     d.missing = true;
     return d;
@@ -190,7 +373,7 @@ Decoded decode_sheet(const std::string& root, const std::string& path) {
     d.missing = true;
     return d;
   }
-  d.pixels = std::make_shared<SheetPixels>(path, picture, s);
+  d.pixels = std::make_shared<SheetPixels>(path, base, s);
   const std::string slicing = sheet_file(root, path, ".json");
   if (!std::filesystem::exists(slicing)) {
     d.frames.push_back({path, 0, 0, s->w, s->h});
@@ -388,9 +571,9 @@ Decoded Resources::Impl::decode_part(const std::string& path, const std::vector<
       c = read;
       kept.emplace_front(path, read);
       std::size_t total = 0;
-      for (auto& e : kept) total += e.second->bytes.size();
+      for (auto& e : kept) total += e.second->bytes;
       while (kept.size() > 1 && total > kCompressedBytes) {
-        total -= kept.back().second->bytes.size();
+        total -= kept.back().second->bytes;
         kept.pop_back();
       }
     }
@@ -417,16 +600,17 @@ Decoded Resources::Impl::decode_part(const std::string& path, const std::vector<
   if (!any) return d;
   std::string why;
   std::unique_lock one_at_a_time(large_decode, std::defer_lock);
-  if (const auto size = picture_size(c->bytes);
-      size && std::size_t(size->width) * std::size_t(size->height) * 4 > kParallelBytes)
-    one_at_a_time.lock();
-  SDL_Surface* s = decode_picture_region(c->bytes, x0, y0, x1 - x0, y1 - y0, &why);
+  // A decoder holds the picture it reads from: the whole sheet, or one band.
+  const SheetPicture& pic = c->picture;
+  const int held_rows = pic.banded ? pic.bands.front().height : pic.height;
+  if (std::size_t(pic.width) * std::size_t(held_rows) * 4 > kParallelBytes) one_at_a_time.lock();
+  SDL_Surface* s = decode_sheet_region(pic, x0, y0, x1 - x0, y1 - y0, &why);
   if (one_at_a_time.owns_lock()) one_at_a_time.unlock();
   if (!s) {
     warn_once(c->file, "the picture " + c->file + " is left blank: " + why);
     return d;
   }
-  d.pixels = std::make_shared<SheetPixels>(path, c->file, s, x0, y0);
+  d.pixels = std::make_shared<SheetPixels>(path, c->base, s, x0, y0);
   for (SheetFrame& f : d.frames) {
     f.x -= x0;
     f.y -= y0;
@@ -515,7 +699,7 @@ void Resources::prefetch(std::string_view path) {
     if (impl_->busy_with(p)) return;
     if (impl_->cached(p)) return;  // already kept: now the most recent, so it is kept longest
   }
-  const std::size_t bytes = picture_bytes(sheet_picture_file(sheet_file(root_, p, "")));
+  const std::size_t bytes = picture_bytes(sheet_file(root_, p, ""));
   std::lock_guard lock(impl_->mutex);
   if (impl_->busy_with(p) || impl_->cached(p)) return;
   impl_->queue.push_back({p, bytes, p, {}, false});

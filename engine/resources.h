@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -20,11 +21,11 @@ namespace engine {
 // The decoded picture of a sheet, or of a part of it (a rectangle at left, top). The loader
 // decodes it and the renderer takes the pixels for its texture, which is then the only copy; a
 // renderer that needs them again (one made anew, its textures lost) gets them read again from
-// the file.
+// the sheet's files, at `base` (the sheet's file path without the extension).
 class SheetPixels {
  public:
-  SheetPixels(std::string path, std::string file, SDL_Surface* decoded);
-  SheetPixels(std::string path, std::string file, SDL_Surface* decoded, int left, int top);
+  SheetPixels(std::string path, std::string base, SDL_Surface* decoded);
+  SheetPixels(std::string path, std::string base, SDL_Surface* decoded, int left, int top);
   ~SheetPixels();
   SheetPixels(const SheetPixels&) = delete;
   SheetPixels& operator=(const SheetPixels&) = delete;
@@ -42,11 +43,11 @@ class SheetPixels {
   SDL_Surface* take_pixels();
 
  private:
-  SheetPixels(std::string path, std::string file, SDL_Surface* decoded, bool part, int left,
+  SheetPixels(std::string path, std::string base, SDL_Surface* decoded, bool part, int left,
               int top);
   std::mutex mutex_;
   SDL_Surface* decoded_;
-  const std::string file_;
+  const std::string base_;
 };
 
 // One frame of a sheet: its name and its rectangle in pixels.
@@ -67,6 +68,37 @@ bool sheet_picture_size(const std::string& file, int* width, int* height);
 // A sheet's picture file from its path without the extension: X.webp where there is one,
 // X.png otherwise (a picture pack's own sheets may be either).
 std::string sheet_picture_file(const std::string& base);
+
+// A large sheet may be stored as bands of rows instead of one picture: X.band0.webp,
+// X.band1.webp, ... from the top, each as wide as the sheet. A part of the sheet then decodes
+// from the bands that hold its rows alone. This names band `index` of the sheet at `base`.
+std::string sheet_band_file(const std::string& base, int index);
+// The size of a sheet's picture, whole or in bands, from the files' headers; false when there
+// is none or it cannot be read.
+bool sheet_size(const std::string& base, int* width, int* height);
+
+// A sheet's picture as read from its files, kept compressed: one band for a whole picture.
+struct SheetPicture {
+  struct Band {
+    std::string file;
+    std::string bytes;
+    int top = 0, height = 0;
+    std::string problem;  // why this band cannot be decoded; empty when it can
+  };
+  std::string name;  // the file, or the bands' files as X.band*.webp
+  std::vector<Band> bands;
+  int width = 0, height = 0;
+  bool banded = false;
+};
+// Reads the sheet at `base` (its path without the extension): its bands where there are, else
+// X.webp or X.png. Nothing when it has no picture (*why empty) or its picture, or its first
+// band, cannot be used (the reason in *why).
+std::optional<SheetPicture> read_sheet_picture(const std::string& base, std::string* why);
+// A rectangle of the sheet, decoded from the band or bands that hold its rows and put together,
+// with the pixels a decode of the whole sheet gives there. Null, with the reason in *why, when
+// it lies outside the sheet or a band it needs is missing or damaged.
+SDL_Surface* decode_sheet_region(const SheetPicture& sheet, int x, int y, int w, int h,
+                                 std::string* why);
 
 class Resources {
  public:

@@ -49,7 +49,7 @@ std::string ReadText(const std::string& file, bool* ok, std::string* why) {
 std::vector<engine::SheetFrame> SheetFrames(const std::string& base, std::string* why) {
   int w = 0, h = 0;
   const std::string picture = engine::sheet_picture_file(base);
-  if (!engine::sheet_picture_size(picture, &w, &h)) {
+  if (!engine::sheet_size(base, &w, &h)) {
     *why = "its picture " + fs::path(picture).filename().string() + " is missing or unreadable";
     return {};
   }

@@ -3,6 +3,7 @@
 // must agree with it row for row.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -60,11 +61,18 @@ TEST(CategoryTable, IconFolderHoldsExactlyTheNamedIcons) {
   EXPECT_EQ(present, named);
 }
 
-// The build's outputs: one icon per row in row order, and every row's logo sheets.
+// The build's outputs: one icon per row in row order, and every row's logo sheets. A sheet is
+// one picture or bands of one row of frames each, never both, and its bands hold every row of
+// its slicing file.
 TEST(CategoryTable, BuiltSheetsFollowTheTable) {
   const json icons = ReadJson(kData / "LogoGmsIcons.json");
   ASSERT_TRUE(icons.contains("frames"));
   ASSERT_EQ(icons["frames"].size(), Table().size());
+  auto bands_of = [](const std::string& sheet) {
+    int n = 0;
+    while (fs::exists(kData / (sheet + ".band" + std::to_string(n) + ".webp"))) ++n;
+    return n;
+  };
   for (size_t i = 0; i < Table().size(); ++i) {
     const std::string pic = Table()[i].at("picture").get<std::string>();
     EXPECT_EQ(icons["frames"][i].at("name").get<std::string>(), pic) << i;
@@ -73,10 +81,19 @@ TEST(CategoryTable, BuiltSheetsFollowTheTable) {
     for (int n = 1; n <= sheets; ++n) {
       for (const char* kind : {"LogoQstn", "LogoAns"}) {
         const std::string sheet = pic + kind + std::to_string(n);
-        EXPECT_TRUE(fs::exists(kData / (sheet + ".webp"))) << sheet;
+        const int bands = bands_of(sheet);
+        EXPECT_NE(fs::exists(kData / (sheet + ".webp")), bands > 0) << sheet;
+        EXPECT_TRUE(fs::exists(kData / (sheet + "_Thumb.webp"))) << sheet;
+        if (bands == 0) continue;
+        int bottom = 0;
+        const json slicing = ReadJson(kData / (sheet + ".json"));
+        for (const json& f : slicing.at("frames"))
+          bottom = std::max(bottom, f.at("rect")[1].get<int>() + f.at("rect")[3].get<int>());
+        EXPECT_EQ(bands, (bottom + 255) / 256) << sheet;
       }
     }
-    EXPECT_FALSE(fs::exists(kData / (pic + "LogoQstn" + std::to_string(sheets + 1) + ".webp")))
+    const std::string past = pic + "LogoQstn" + std::to_string(sheets + 1);
+    EXPECT_FALSE(fs::exists(kData / (past + ".webp")) || bands_of(past) > 0)
         << pic << " has a sheet past its levels";
   }
 }

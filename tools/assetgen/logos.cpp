@@ -383,6 +383,10 @@ int g_sheet_effort = 9;
 std::counting_semaphore<64> g_encoders(4);
 }  // namespace
 
+std::string band_path(const std::string& base_path, int band) {
+  return base_path + ".band" + std::to_string(band) + ".webp";
+}
+
 void set_sheet_effort(int effort) {
   g_sheet_effort = effort;
 }
@@ -404,7 +408,20 @@ void write_sheet(const std::string& base_path, const std::vector<const Image*>& 
     draw_over(sheet, *pictures[std::size_t(i)], x, y);
     frames.push_back({{"name", names[std::size_t(i)]}, {"rect", {x, y, cell, cell}}});
   }
-  save_webp(sheet, base_path + ".webp", g_sheet_effort);
+  // A large sheet is written as bands of one row of cells (X.band0.webp, ...), so that the
+  // game decodes a picture from its row alone; a smaller one as one picture.
+  const bool banded = rows > 1 && sheet.px.size() > kBandedSheetBytes;
+  std::error_code ec;
+  std::filesystem::remove(base_path + ".webp", ec);
+  for (int band = 0; std::filesystem::remove(band_path(base_path, band), ec); ++band) {
+  }
+  if (banded) {
+    for (int row = 0; row < rows; ++row)
+      save_webp(cropped(sheet, {0, row * cell, sheet.w, cell}), band_path(base_path, row),
+                g_sheet_effort);
+  } else {
+    save_webp(sheet, base_path + ".webp", g_sheet_effort);
+  }
   std::ofstream out(base_path + ".json", std::ios::binary | std::ios::trunc);
   out << nlohmann::json{{"frames", frames}}.dump(1) << '\n';
   if (!out) throw std::runtime_error("cannot write " + base_path + ".json");

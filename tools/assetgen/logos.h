@@ -1,6 +1,7 @@
 // Question and answer pictures of one level, the sheets that hold them, and review sheets.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -58,7 +59,10 @@ struct Frame {
   Box rect;
 };
 // Lays pictures out in rows of `columns` cells; writes X.webp (lossless) and its slicing file
-// X.json.
+// X.json. A sheet of several rows past kBandedSheetBytes (decoded) is written instead as one
+// lossless band per row of cells, X.band0.webp from the top, each as wide as the sheet.
+constexpr std::size_t kBandedSheetBytes = 4u << 20;
+std::string band_path(const std::string& base_path, int band);
 void write_sheet(const std::string& base_path, const std::vector<const Image*>& pictures,
                  const std::vector<std::string>& names, int columns, int cell);
 
