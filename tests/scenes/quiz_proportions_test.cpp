@@ -397,4 +397,14 @@ TEST_P(QuizProportionsTest, ListRowsKeepTheirTextsClearOfTheirIcons) {
   }
 }
 
+// Settings: where the sound and the theme cards stand side by side, their headers stand on one
+// line.
+TEST_P(QuizProportionsTest, SideBySideSettingsCardsAlignTheirHeaders) {
+  quiz().Disply_Settings_Panel();
+  settle();
+  const Box sound = box("Settings_Sound_Card"), theme = box("Settings_Theme_Card");
+  if (std::fabs(sound.top - theme.top) > 0.5f) return;  // stacked, as in a portrait window
+  EXPECT_NEAR(box("Settings_Sound_Header").top, box("Settings_Theme_Header").top, 0.5f);
+}
+
 }  // namespace
