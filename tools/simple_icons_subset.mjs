@@ -69,6 +69,8 @@ const REJECTED = {
 // Marks a level does not take because its recipe makes a better picture from another collection
 // (packs/brands/recipes/): the record says why.
 const OTHER_SOURCE = {
+  'Cars/chrysler': 'the wings lose their middle with the lettered badge; the car collection\'s wings keep it, ' +
+    'the badge painted over',
   'Cars/porsche': 'the crest loses its top with the lettered band; the car collection\'s crest keeps it, ' +
     'the band painted over',
 };
