@@ -37,8 +37,9 @@ double megabytes(std::uintmax_t bytes) {
 SDL_Surface* decode_sheet(const std::string& base) {
   std::string error;
   const std::optional<engine::SheetPicture> sheet = engine::read_sheet_picture(base, &error);
-  return sheet ? engine::decode_sheet_region(*sheet, 0, 0, sheet->width, sheet->height, &error)
-               : nullptr;
+  if (!sheet) return nullptr;
+  if (!sheet->banded) return engine::decode_picture(sheet->bands.front().bytes, &error);
+  return engine::decode_sheet_region(*sheet, 0, 0, sheet->width, sheet->height, &error);
 }
 
 // The size of the same sheet written as one PNG by SDL_image, in bytes; 0 when it cannot be.

@@ -468,6 +468,10 @@ struct Resources::Impl {
   // pixels refer back to any earlier ones), and a PNG is decoded whole: parts of large
   // sheets are decoded one at a time, so that only one such picture is held at once.
   std::mutex large_decode;
+  // What a decoder may hold beside another: a small pack's sheet, not a band of a full-size
+  // sheet (2.5 MB) or a thumbnail sheet, which four decoders together would make the game's
+  // peak.
+  static constexpr std::size_t kAlongsideBytes = 1u << 20;
 
   // A sheet or part from the kept ones, else decoded by `decode` and kept.
   Decoded fetch(const std::string& key, const std::function<Decoded()>& decode);
@@ -603,7 +607,7 @@ Decoded Resources::Impl::decode_part(const std::string& path, const std::vector<
   // A decoder holds the picture it reads from: the whole sheet, or one band.
   const SheetPicture& pic = c->picture;
   const int held_rows = pic.banded ? pic.bands.front().height : pic.height;
-  if (std::size_t(pic.width) * std::size_t(held_rows) * 4 > kParallelBytes) one_at_a_time.lock();
+  if (std::size_t(pic.width) * std::size_t(held_rows) * 4 > kAlongsideBytes) one_at_a_time.lock();
   SDL_Surface* s = decode_sheet_region(pic, x0, y0, x1 - x0, y1 - y0, &why);
   if (one_at_a_time.owns_lock()) one_at_a_time.unlock();
   if (!s) {
