@@ -389,6 +389,18 @@ engine::SpriteList Packs::LoadSheet(engine::Resources& resources, std::string_vi
   return sprites;
 }
 
+namespace {
+
+// The frames of a pack sheet that a list of (frame, picture) pairs asks for.
+std::vector<int> FramesOf(const std::vector<std::pair<int, int>>& frames) {
+  std::vector<int> wanted;
+  wanted.reserve(frames.size());
+  for (const auto& [frame, picture] : frames) wanted.push_back(frame);
+  return wanted;
+}
+
+}  // namespace
+
 Packs::PictureSources Packs::SourcesOf(std::string_view category, Kind kind, int sheet,
                                        bool thumbnails, std::span<const int> pictures) const {
   PictureSources sources;
@@ -413,9 +425,7 @@ engine::SpriteList Packs::LoadPictures(engine::Resources& resources, std::string
   PictureSources sources = SourcesOf(category, kind, sheet, thumbnails, pictures);
   std::vector<std::pair<int, engine::Sprite>> from_packs;
   for (const auto& [path, frames] : sources.packs) {
-    std::vector<int> wanted;
-    for (const auto& [frame, picture] : frames) wanted.push_back(frame);
-    const engine::SpriteList loaded = resources.load_frames(path, wanted);
+    const engine::SpriteList loaded = resources.load_frames(path, FramesOf(frames));
     for (const auto& [frame, picture] : frames) {
       // A sheet that did not decode, or whose picture changed since it was checked, leaves
       // the built-in picture; the loader has said so.
@@ -441,9 +451,7 @@ bool Packs::PicturesReady(engine::Resources& resources, std::string_view categor
                           int sheet, bool thumbnails, std::span<const int> pictures) const {
   const PictureSources sources = SourcesOf(category, kind, sheet, thumbnails, pictures);
   for (const auto& [path, frames] : sources.packs) {
-    std::vector<int> wanted;
-    for (const auto& [frame, picture] : frames) wanted.push_back(frame);
-    if (!resources.ready_frames(path, wanted)) return false;
+    if (!resources.ready_frames(path, FramesOf(frames))) return false;
   }
   return sources.built_in.empty() ||
          resources.ready_frames(BuiltInSheet(category, kind, sheet, thumbnails), sources.built_in);
@@ -453,9 +461,7 @@ void Packs::PrefetchPictures(engine::Resources& resources, std::string_view cate
                              int sheet, bool thumbnails, std::span<const int> pictures) const {
   const PictureSources sources = SourcesOf(category, kind, sheet, thumbnails, pictures);
   for (const auto& [path, frames] : sources.packs) {
-    std::vector<int> wanted;
-    for (const auto& [frame, picture] : frames) wanted.push_back(frame);
-    resources.prefetch_frames(path, wanted);
+    resources.prefetch_frames(path, FramesOf(frames));
   }
   if (!sources.built_in.empty())
     resources.prefetch_frames(BuiltInSheet(category, kind, sheet, thumbnails), sources.built_in);

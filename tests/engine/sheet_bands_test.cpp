@@ -3,7 +3,6 @@
 // blank with a warning, and the rest of the sheet shows.
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <webp/encode.h>
 
 #include <array>
 #include <cstdint>
@@ -17,6 +16,7 @@
 #include "engine/media.h"
 #include "engine/resources.h"
 #include "tests/engine/test_app.h"
+#include "tests/engine/webp_fixture.h"
 
 namespace {
 
@@ -38,25 +38,8 @@ std::vector<std::uint8_t> SheetPixels(unsigned seed) {
 
 // Rows [top, top + rows) of the pixels, their first `width` columns, as a lossless WebP.
 std::string EncodeRows(const std::vector<std::uint8_t>& px, int top, int rows, int width = kW) {
-  WebPConfig config;
-  WebPConfigInit(&config);
-  config.lossless = 1;
-  config.exact = 1;
-  WebPPicture pic;
-  WebPPictureInit(&pic);
-  pic.use_argb = 1;
-  pic.width = width;
-  pic.height = rows;
-  WebPMemoryWriter out;
-  WebPMemoryWriterInit(&out);
-  pic.writer = WebPMemoryWrite;
-  pic.custom_ptr = &out;
-  const bool ok = WebPPictureImportRGBA(&pic, px.data() + std::size_t(top) * kW * 4, kW * 4) &&
-                  WebPEncode(&config, &pic);
-  std::string bytes = ok ? std::string(reinterpret_cast<const char*>(out.mem), out.size) : "";
-  WebPPictureFree(&pic);
-  WebPMemoryWriterClear(&out);
-  return bytes;
+  return testing_webp::EncodeLossless(px.data() + std::size_t(top) * kW * 4, width, rows, kW * 4,
+                                      true);
 }
 
 // The surface's pixels at x, y, w, h as RGBA bytes, whatever its format.

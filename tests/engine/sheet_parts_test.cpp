@@ -4,7 +4,6 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
-#include <webp/encode.h>
 
 #include <array>
 #include <cstdint>
@@ -18,6 +17,7 @@
 #include "engine/media.h"
 #include "engine/resources.h"
 #include "tests/engine/test_app.h"
+#include "tests/engine/webp_fixture.h"
 
 namespace {
 
@@ -34,26 +34,7 @@ std::vector<std::uint8_t> Noise(int w, int h, bool alpha, unsigned seed) {
 
 std::string EncodeWebp(int w, int h, bool alpha, unsigned seed) {
   const std::vector<std::uint8_t> px = Noise(w, h, alpha, seed);
-  WebPConfig config;
-  WebPConfigInit(&config);
-  config.lossless = 1;
-  config.exact = 1;
-  WebPPicture pic;
-  WebPPictureInit(&pic);
-  pic.use_argb = 1;
-  pic.width = w;
-  pic.height = h;
-  WebPMemoryWriter out;
-  WebPMemoryWriterInit(&out);
-  pic.writer = WebPMemoryWrite;
-  pic.custom_ptr = &out;
-  const bool ok = (alpha ? WebPPictureImportRGBA(&pic, px.data(), w * 4)
-                         : WebPPictureImportRGB(&pic, px.data(), w * 3)) &&
-                  WebPEncode(&config, &pic);
-  std::string bytes = ok ? std::string(reinterpret_cast<const char*>(out.mem), out.size) : "";
-  WebPPictureFree(&pic);
-  WebPMemoryWriterClear(&out);
-  return bytes;
+  return testing_webp::EncodeLossless(px.data(), w, h, w * (alpha ? 4 : 3), alpha);
 }
 
 std::string EncodePng(int w, int h, bool alpha, unsigned seed) {

@@ -285,20 +285,15 @@ TEST_F(QuizFocusTest, AWholeGamePlayedWithActionsOnly) {
 
 // The whole game from the computer's keyboard alone, in either layout: every key does what the
 // player meant, with no key spent only to show the focus or to walk past a control.
-class QuizKeysOnlyTest : public QuizFocusTest, public ::testing::WithParamInterface<bool> {
+class QuizKeysOnlyTest : public InBothLayouts<QuizFocusTest> {
  protected:
-  void SetUp() override {
-    QuizFocusTest::SetUp();
-    if (GetParam()) use_wide_window();
-  }
   void keys(std::initializer_list<const char*> names, float wait = 0.8f) {
     for (const char* k : names) ASSERT_EQ(engine::run_command(*app_, std::string("key ") + k), "");
     ASSERT_EQ(engine::run_command(*app_, "wait " + std::to_string(wait)), "");
   }
 };
 
-INSTANTIATE_TEST_SUITE_P(Layouts, QuizKeysOnlyTest, ::testing::Values(false, true),
-                         [](const auto& p) { return p.param ? "Wide" : "Portrait"; });
+INSTANTIATE_TEST_SUITE_P(Layouts, QuizKeysOnlyTest, ::testing::Values(false, true), LayoutName);
 
 TEST_P(QuizKeysOnlyTest, AWholeGamePlayedWithTheKeysAlone) {
   keys({"Return"});  // play

@@ -82,3 +82,18 @@ class QuizPlayTest : public testing_support::HeadlessTest {
 
   int mask(int category, int set) { return prefs().get(store::LevelSetKey(category, set)); }
 };
+
+// A fixture run in both layouts: its parameter says the wide one, which a landscape window takes.
+template <class Base>
+class InBothLayouts : public Base, public ::testing::WithParamInterface<bool> {
+ protected:
+  void SetUp() override {
+    Base::SetUp();
+    if (this->GetParam()) this->use_wide_window();
+  }
+};
+
+// The names of the two runs of an InBothLayouts fixture.
+inline std::string LayoutName(const ::testing::TestParamInfo<bool>& p) {
+  return p.param ? "Wide" : "Portrait";
+}

@@ -22,13 +22,8 @@ struct Box {
   float scale;  // of the text, along y
 };
 
-class QuizProportionsTest : public QuizPlayTest, public ::testing::WithParamInterface<bool> {
+class QuizProportionsTest : public InBothLayouts<QuizPlayTest> {
  protected:
-  void SetUp() override {
-    QuizPlayTest::SetUp();
-    if (GetParam()) use_wide_window();
-  }
-
   // The object's box as drawn now; fails the test when it is not shown.
   Box box(const std::string& name) {
     engine::Object* target = find(name);
@@ -82,8 +77,7 @@ void ExpectEven(float a, float b, const std::string& what) {
       << what << ": " << a << " above, " << b << " below";
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, QuizProportionsTest, ::testing::Values(false, true),
-                         [](const auto& p) { return p.param ? "Wide" : "Portrait"; });
+INSTANTIATE_TEST_SUITE_P(Layouts, QuizProportionsTest, ::testing::Values(false, true), LayoutName);
 
 // A screen's one-line header, in the ribbon at the top: the same font at the same drawn size on
 // every screen that has one.

@@ -35,16 +35,9 @@ void ExpectWrappedTextsFit(engine::App& app, engine::Object& o, const std::strin
   for (const auto& c : o.children()) ExpectWrappedTextsFit(app, *c, where);
 }
 
-class QuizTextsTest : public QuizPlayTest, public ::testing::WithParamInterface<bool> {
- protected:
-  void SetUp() override {
-    QuizPlayTest::SetUp();
-    if (GetParam()) use_wide_window();
-  }
-};
+using QuizTextsTest = InBothLayouts<QuizPlayTest>;
 
-INSTANTIATE_TEST_SUITE_P(Layouts, QuizTextsTest, ::testing::Values(false, true),
-                         [](const auto& p) { return p.param ? "Wide" : "Portrait"; });
+INSTANTIATE_TEST_SUITE_P(Layouts, QuizTextsTest, ::testing::Values(false, true), LayoutName);
 
 TEST_P(QuizTextsTest, TextsFitTheirBoxesAtTheirOwnSizeOnEveryScreen) {
   Quiz& q = quiz();

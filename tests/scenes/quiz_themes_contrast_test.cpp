@@ -236,17 +236,10 @@ class QuizContrastTest : public QuizPlayTest {
 };
 
 // Both layouts, the portrait one and the wide one a landscape window takes.
-class QuizContrastLayoutsTest : public QuizContrastTest,
-                                public ::testing::WithParamInterface<bool> {
- protected:
-  void SetUp() override {
-    QuizContrastTest::SetUp();
-    if (GetParam()) use_wide_window();
-  }
-};
+using QuizContrastLayoutsTest = InBothLayouts<QuizContrastTest>;
 
 INSTANTIATE_TEST_SUITE_P(Layouts, QuizContrastLayoutsTest, ::testing::Values(false, true),
-                         [](const auto& p) { return p.param ? "Wide" : "Portrait"; });
+                         LayoutName);
 
 TEST_P(QuizContrastLayoutsTest, EveryControlAndTextStandsOutInEveryTheme) {
   for (int theme = 1; theme <= 7; ++theme) {
