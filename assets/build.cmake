@@ -192,11 +192,11 @@ file(GLOB _button_icons CONFIGURE_DEPENDS ${LOGOQUIZ_ASSETS_DIR}/icons/*.svg)
 foreach(svg IN LISTS _button_icons)
   get_filename_component(stem ${svg} NAME_WE)
   if(NOT stem STREQUAL "app_icon")
-    list(APPEND _outputs ${LOGOQUIZ_DATA_DIR}/Icons/${stem}.png)
+    list(APPEND _outputs ${LOGOQUIZ_DATA_DIR}/Icons/${stem}.webp)
   endif()
 endforeach()
 list(APPEND _outputs
-  ${LOGOQUIZ_DATA_DIR}/Splash/studio_logo.png
+  ${LOGOQUIZ_DATA_DIR}/Splash/studio_logo.webp
   ${LOGOQUIZ_DATA_DIR}/icons/logoquiz.png
   ${LOGOQUIZ_DATA_DIR}/icons/logoquiz-256.png
   ${LOGOQUIZ_DATA_DIR}/icons/logoquiz-128.png

@@ -338,6 +338,10 @@ TTF_Font* open_font_rw(SDL_RWops* rw, int px, std::string* error) {
     SDL_RWclose(rw);
     return nullptr;
   }
+  // Outlines as drawn, unhinted: at the sizes the game sets its texts they read as well, and
+  // each glyph draws in half the time (the fonts' hinting programs run for every glyph, and the
+  // light hinter analyses each font again at every size).
+  TTF_SetFontHinting(font, TTF_HINTING_NONE);
   std::lock_guard lock(g_font_files_mutex);
   g_font_files[font] = rw;
   return font;

@@ -34,7 +34,7 @@ for t in "${targets[@]}"; do
     layout) cp scenes/*/*.layout.json "$corpus/" ;;
     slicing) cp build/*/data/*.json "$corpus/" 2> /dev/null || true ;;
     decode) for f in build/*/data/fonts/NotoSansThai-Regular.ttf build/*/data/Sounds/*TapSound.wav \
-                 build/*/data/Icons/*.png; do
+                 build/*/data/Icons/*.webp; do
               [ -f "$f" ] && cp "$f" "$corpus/$(echo "$f" | tr / _)"
             done ;;
     pack) for f in build/*/data/packs/*/pack.json; do

@@ -69,12 +69,12 @@ std::string game_glyph(const std::string& dir, const std::string& title,
 }
 
 Image studio_logo(const std::string& emblem_svg_path, const Fonts& fonts) {
-  constexpr int kW = 512, kEmblem = 196;
+  // The size the splash screen draws it at on its canvas, so that it is copied, not scaled.
+  constexpr int kW = 480, kH = 300;
   // Light type: the splash screen is a dark slate.
   const Rgba ink{244, 236, 226, 255};
   const Rgba soft{214, 164, 112, 255};
-  Image emblem = load_picture(emblem_svg_path, kEmblem, kEmblem);
-  Image word = fonts.line("Ironwood", 92, ink, true);
+  Image word = fonts.line("Ironwood", 86, ink, true);
   if (word.w > kW - 24) word = fitted(word, kW - 24, word.h * (kW - 24) / word.w);
   // "GAMES" set in spaced capitals under the name.
   std::string games;
@@ -82,13 +82,15 @@ Image studio_logo(const std::string& emblem_svg_path, const Fonts& fonts) {
     if (!games.empty()) games += "\u2009";  // thin space
     games += c;
   }
-  const Image sub = fonts.line(games, 40, soft, true);
-  const int gap = 18, gap2 = 16;
-  const int h = kEmblem + gap + word.h + gap2 + sub.h + 8;
-  Image out(kW, h);
+  const Image sub = fonts.line(games, 38, soft, true);
+  const int gap = 16, gap2 = 14;
+  // The emblem takes the height the two lines leave.
+  const int emblem_side = kH - (gap + word.h + gap2 + sub.h + 6);
+  const Image emblem = load_picture(emblem_svg_path, emblem_side, emblem_side);
+  Image out(kW, kH);
   draw_over(out, emblem, (kW - emblem.w) / 2, 0);
-  draw_over(out, word, (kW - word.w) / 2, kEmblem + gap);
-  draw_over(out, sub, (kW - sub.w) / 2, kEmblem + gap + word.h + gap2);
+  draw_over(out, word, (kW - word.w) / 2, emblem_side + gap);
+  draw_over(out, sub, (kW - sub.w) / 2, emblem_side + gap + word.h + gap2);
   return out;
 }
 

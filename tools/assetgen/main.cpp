@@ -245,7 +245,7 @@ void add_other_jobs(Jobs& jobs, const Options& opt, const Fonts& fonts,
     const std::string stem = fs::path(f).stem().string();
     if (stem == "app_icon") continue;
     jobs.add("icon " + stem, [f, stem, out] {
-      save_png(fitted(load_picture(f, 128, 128), 128, 128), out + "Icons/" + stem + ".png");
+      save_webp(fitted(load_picture(f, 128, 128), 128, 128), out + "Icons/" + stem + ".webp", 9);
     });
   }
   jobs.add("app icon", [&opt, out] {
@@ -257,8 +257,8 @@ void add_other_jobs(Jobs& jobs, const Options& opt, const Fonts& fonts,
                out + "icons/logoquiz-" + std::to_string(size) + ".png");
   });
   jobs.add("studio logo", [&opt, &fonts, out] {
-    save_png(studio_logo(opt.assets + "/splash/studio_emblem.svg", fonts),
-             out + "Splash/studio_logo.png");
+    save_webp(studio_logo(opt.assets + "/splash/studio_emblem.svg", fonts),
+              out + "Splash/studio_logo.webp", 9);
   });
 
   // Sounds.
