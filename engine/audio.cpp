@@ -1,8 +1,8 @@
 // Sound playback with SDL_mixer, and the silent stand-in used headless or without a device.
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include "media.h"
+#include "mixer.h"
 #include "services.h"
 
 namespace engine {
@@ -27,19 +27,28 @@ class NullAudio final : public Audio {
 class SdlAudio final : public Audio {
  public:
   SdlAudio() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||
-        Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
       warn(std::string("no audio device, playing silently: ") + SDL_GetError());
       return;
     }
-    Mix_AllocateChannels(16);
+    std::string why;
+    mix_ = mixer(&why);
+    if (!mix_) {
+      warn("no sound library, playing silently: " + why);
+      return;
+    }
+    if (mix_->OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+      warn(std::string("no audio device, playing silently: ") + SDL_GetError());
+      return;
+    }
+    mix_->AllocateChannels(16);
     open_ = true;
   }
   ~SdlAudio() override {
     if (!open_) return;
-    Mix_HaltChannel(-1);
-    for (auto* c : chunks_) Mix_FreeChunk(c);
-    Mix_CloseAudio();
+    mix_->HaltChannel(-1);
+    for (auto* c : chunks_) mix_->FreeChunk(c);
+    mix_->CloseAudio();
   }
   bool available() const override { return open_; }
 
@@ -64,26 +73,27 @@ class SdlAudio final : public Audio {
     if (!p.muted) ++p.audible_plays;
     if (!open_ || !p.clip || !p.clip->handle) return;
     auto* chunk = static_cast<Mix_Chunk*>(p.clip->handle);
-    if (owns_channel(p)) Mix_HaltChannel(p.channel);
-    p.channel = Mix_PlayChannel(-1, chunk, p.loop ? -1 : 0);
+    if (owns_channel(p)) mix_->HaltChannel(p.channel);
+    p.channel = mix_->PlayChannel(-1, chunk, p.loop ? -1 : 0);
     apply_mute(p);
   }
 
   void stop(SoundPlayer& p) override {
-    if (owns_channel(p)) Mix_HaltChannel(p.channel);
+    if (owns_channel(p)) mix_->HaltChannel(p.channel);
     p.channel = -1;
   }
 
   // A muted player keeps playing at volume 0, so unmuting music resumes it where it is.
   void apply_mute(SoundPlayer& p) override {
-    if (owns_channel(p)) Mix_Volume(p.channel, p.muted ? 0 : MIX_MAX_VOLUME);
+    if (owns_channel(p)) mix_->Volume(p.channel, p.muted ? 0 : MIX_MAX_VOLUME);
   }
 
  private:
   bool owns_channel(const SoundPlayer& p) const {
-    return open_ && p.channel >= 0 && p.clip && Mix_Playing(p.channel) &&
-           Mix_GetChunk(p.channel) == p.clip->handle;
+    return open_ && p.channel >= 0 && p.clip && mix_->Playing(p.channel) &&
+           mix_->GetChunk(p.channel) == p.clip->handle;
   }
+  const Mixer* mix_ = nullptr;
   bool open_ = false;
   std::vector<Mix_Chunk*> chunks_;
 };

@@ -3,7 +3,6 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <SDL_mixer.h>
 #include <SDL_ttf.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -17,6 +16,8 @@
 #include <map>
 #include <mutex>
 #include <vector>
+
+#include "mixer.h"
 
 namespace engine {
 
@@ -493,15 +494,18 @@ Mix_Chunk* decode_sound(std::string_view bytes, std::string* error) {
   if (bytes.substr(0, 4) != "OggS" && bytes.substr(0, 4) != "RIFF" && bytes.substr(0, 4) != "WAVE")
     return fail("it is not a WAV or Ogg sound");
   if (std::string why = wav_problem(bytes); !why.empty()) return fail(why);
+  std::string why;
+  const Mixer* mix = mixer(&why);
+  if (!mix) return fail("there is no sound library to decode it: " + why);
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   if (!rw) return fail(SDL_GetError());
   // The stream is ours to close: the mixer, left to close it, loses it on some faults.
-  Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 0);
+  Mix_Chunk* chunk = mix->LoadWAV_RW(rw, 0);
   SDL_RWclose(rw);
-  if (!chunk) return fail(std::string("it cannot be decoded: ") + Mix_GetError());
+  if (!chunk) return fail(std::string("it cannot be decoded: ") + SDL_GetError());
   if (chunk->alen > kMaxSoundBytes) {
     const std::uint64_t decoded = chunk->alen;
-    Mix_FreeChunk(chunk);
+    mix->FreeChunk(chunk);
     return fail("it decodes to " + size_text(decoded) + ", more than the " +
                 size_text(kMaxSoundBytes) + " a clip may");
   }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The game's window on an X server: it carries its minimum size for the window manager, and it
-# opens where and as large as it was left, unless that place no longer fits the screen.
+# opens where and as large as it was left, unless that place no longer fits the screen; and it
+# loads the sound library, which a headless run does without (sound_library.sh).
 # Usage: window.sh PROGRAM STORE. Skipped (77) without Xvfb, xdotool, xprop and xwininfo.
 set -euo pipefail
 program=$1 store=$2
@@ -54,6 +55,8 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 [ -n "$hinted" ] || fail "no minimum size for the window manager: $(xprop -id "$w" WM_NORMAL_HINTS)"
+# A window plays sound: the sound library is loaded once the game shows.
+grep -q libSDL2_mixer "/proc/$game_pid/maps" || fail "no sound library loaded for a window"
 xdotool windowsize "$w" 500 800 windowmove "$w" 100 50
 finish
 
