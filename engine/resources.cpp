@@ -271,6 +271,7 @@ struct Decoded {
   bool missing = false;
   bool sliced = false;  // its slicing file was there
   bool part = false;    // some pictures of the sheet, not the whole
+  bool given = false;   // handed to a caller at least once, not only read ahead
 };
 
 // A sheet's file as it was read, kept to decode parts of it, with its frames.
@@ -460,9 +461,12 @@ struct Resources::Impl {
   static constexpr std::size_t kCompressedBytes = 16u << 20;
   // A part decodes to about this: three pictures of 256 x 256.
   static constexpr std::size_t kPartBytes = 3u << 18;
-  // Parts no sprite holds: the last shown or read ahead stay within this, for the screen read
-  // ahead or a step back (two level grids' thumbnails, or a few levels' pictures).
+  // Parts no sprite holds. Those read ahead and not asked for yet stay within this, for the
+  // screen read ahead (two level grids' thumbnails, or a few levels' pictures).
   static constexpr std::size_t kKeepPartBytes = 4u << 20;
+  // Those asked for and then let go stay within this, for a step back: a level's pictures
+  // two steps behind (the quiz holds a level's neighbours itself, and reads ahead the next).
+  static constexpr std::size_t kKeepGivenPartBytes = 1u << 20;
   std::string root;  // the data folder
   // A lossless WebP's decoder holds the whole picture while it decodes a part (a part's
   // pixels refer back to any earlier ones), and a PNG is decoded whole: parts of large
@@ -514,12 +518,14 @@ struct Resources::Impl {
   // Pinned sheets count but stay (their sprites keep them in memory anyway), and so do the
   // newest, which were just asked for.
   void trim() {
-    std::size_t parts = 0;
+    std::size_t ahead = 0, given = 0;
     for (auto it = recent.begin(); it != recent.end();) {
       const bool loose = it->second.part && !pinned(it->second);
-      if (loose) parts += bytes(it->second);
-      const bool drop = loose && parts > kKeepPartBytes &&
-                        std::distance(recent.begin(), it) >= std::ptrdiff_t{kMinKeep};
+      std::size_t& held = it->second.given ? given : ahead;
+      if (loose) held += bytes(it->second);
+      const std::size_t budget = it->second.given ? kKeepGivenPartBytes : kKeepPartBytes;
+      const bool drop =
+          loose && held > budget && std::distance(recent.begin(), it) >= std::ptrdiff_t{kMinKeep};
       it = drop ? recent.erase(it) : std::next(it);
     }
     std::size_t total = 0;
@@ -637,11 +643,21 @@ Decoded Resources::Impl::fetch(const std::string& key, const std::function<Decod
     // than read twice.
     if (auto q = queued(key); q != queue.end()) queue.erase(q);
     cv.wait(lock, [&] { return !busy_with(key) || stop; });
-    if (Decoded* c = cached(key)) return *c;
+    if (Decoded* c = cached(key)) {
+      c->given = true;
+      d = *c;
+    }
+    // Parts let go since the last sheet was kept go now, before anything new is decoded.
+    trim();
+    if (d.given) return d;
   }
   d = decode();
+  d.given = true;
   std::lock_guard lock(mutex);
-  if (!cached(key)) keep(key, d);
+  if (Decoded* c = cached(key))
+    c->given = true;
+  else
+    keep(key, d);
   return d;
 }
 
@@ -717,6 +733,7 @@ void Resources::prefetch_frames(std::string_view path, std::span<const int> fram
   std::lock_guard lock(impl_->mutex);
   if (impl_->busy_with(key)) return;
   if (impl_->cached(key)) return;
+  impl_->trim();
   impl_->queue.push_back({std::move(key), Impl::kPartBytes, std::move(p), std::move(chosen), true});
   impl_->cv.notify_all();
 }

@@ -259,3 +259,62 @@ TEST_F(SheetPartsTest, ADamagedOrMissingSheetLeavesItsPicturesBlank) {
 }
 
 }  // namespace
+
+// A sheet of eight level-sized pictures (256 x 256) in two rows of four, with its slicing file.
+class LooseSheetPartsTest : public testing_support::HeadlessTest {
+ protected:
+  static constexpr int kSide = 256;
+  void SetUp() override {
+    HeadlessTest::SetUp();
+    const int w = 4 * kSide, h = 2 * kSide;
+    // Four bytes a pixel once decoded, as the game's pictures with their clear corners.
+    std::vector<std::uint8_t> px(static_cast<std::size_t>(w * h * 4));
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        std::uint8_t* p = &px[static_cast<std::size_t>((y * w + x) * 4)];
+        p[0] = static_cast<std::uint8_t>(x), p[1] = static_cast<std::uint8_t>(y);
+        p[2] = static_cast<std::uint8_t>((x / kSide) * 40 + (y / kSide) * 160);
+        p[3] = static_cast<std::uint8_t>(x + y);
+      }
+    std::ofstream(dir_ / "L.webp", std::ios::binary)
+        << testing_webp::EncodeLossless(px.data(), w, h, w * 4, true);
+    std::ofstream json(dir_ / "L.json");
+    json << "{\"frames\": [";
+    for (int i = 0; i < 8; ++i)
+      json << (i ? "," : "") << "{\"name\": \"L" << i << "\", \"rect\": [" << (i % 4) * kSide
+           << ", " << (i / 4) * kSide << ", " << kSide << ", " << kSide << "]}";
+    json << "]}";
+  }
+  std::string sheet() const { return (dir_ / "L").string(); }
+  bool ready(int frame) { return app_->resources().ready_frames(sheet(), std::array{frame}); }
+  void load_and_let_go(int frame) {
+    ASSERT_TRUE(
+        app_->resources().load_frames(sheet(), std::array{frame})[static_cast<std::size_t>(frame)]);
+  }
+};
+
+// Pictures shown and let go (levels stepped past) stay only for a step or two back, while
+// pictures read ahead and not shown yet stay until they are asked for, however many pictures
+// are let go meanwhile.
+TEST_F(LooseSheetPartsTest, PartsLetGoStayForAStepBackAndPartsReadAheadUntilAskedFor) {
+  engine::Resources& res = app_->resources();
+  for (int f = 0; f < 6; ++f) load_and_let_go(f);
+  for (int f : {2, 3, 4, 5}) EXPECT_TRUE(ready(f)) << "a megabyte of the last let go: " << f;
+  EXPECT_FALSE(ready(0)) << "let go longer ago";
+
+  res.prefetch_frames(sheet(), std::array{6});
+  res.prefetch_frames(sheet(), std::array{7});
+  for (int i = 0; i < 400 && !(ready(6) && ready(7)); ++i) SDL_Delay(5);
+  ASSERT_TRUE(ready(6) && ready(7));
+  for (int f = 0; f < 6; ++f) load_and_let_go(f);
+  EXPECT_TRUE(ready(6) && ready(7)) << "read ahead, not asked for yet";
+  EXPECT_FALSE(ready(0));
+
+  // Once asked for and let go, a part read ahead is one let go like the others.
+  load_and_let_go(6);
+  load_and_let_go(7);
+  for (int f = 0; f < 6; ++f) load_and_let_go(f);
+  EXPECT_FALSE(ready(6));
+  EXPECT_FALSE(ready(7));
+  EXPECT_TRUE(ready(5));
+}
