@@ -478,7 +478,8 @@ struct Resources::Impl {
   static constexpr std::size_t kAlongsideBytes = 1u << 20;
 
   // A sheet or part from the kept ones, else decoded by `decode` and kept.
-  Decoded fetch(const std::string& key, const std::function<Decoded()>& decode);
+  // `give`: for a screen that shows it now, not one read ahead.
+  Decoded fetch(const std::string& key, const std::function<Decoded()>& decode, bool give = true);
   // Some frames of a sheet, decoded as one rectangle from its compressed file.
   Decoded decode_part(const std::string& path, const std::vector<int>& frames);
   // Warns once of `what`.
@@ -635,7 +636,8 @@ void Resources::Impl::warn_once(const std::string& what, const std::string& mess
   warn(message);
 }
 
-Decoded Resources::Impl::fetch(const std::string& key, const std::function<Decoded()>& decode) {
+Decoded Resources::Impl::fetch(const std::string& key, const std::function<Decoded()>& decode,
+                               bool give) {
   Decoded d;
   {
     std::unique_lock lock(mutex);
@@ -643,19 +645,21 @@ Decoded Resources::Impl::fetch(const std::string& key, const std::function<Decod
     // than read twice.
     if (auto q = queued(key); q != queue.end()) queue.erase(q);
     cv.wait(lock, [&] { return !busy_with(key) || stop; });
+    bool found = false;
     if (Decoded* c = cached(key)) {
-      c->given = true;
+      c->given = c->given || give;
       d = *c;
+      found = true;
     }
     // Parts let go since the last sheet was kept go now, before anything new is decoded.
     trim();
-    if (d.given) return d;
+    if (found) return d;
   }
   d = decode();
-  d.given = true;
+  d.given = give;
   std::lock_guard lock(mutex);
   if (Decoded* c = cached(key))
-    c->given = true;
+    c->given = c->given || give;
   else
     keep(key, d);
   return d;
@@ -738,11 +742,11 @@ void Resources::prefetch_frames(std::string_view path, std::span<const int> fram
   impl_->cv.notify_all();
 }
 
-SpriteList Resources::load_frames(std::string_view path, std::span<const int> frames) {
+SpriteList Resources::load_frames(std::string_view path, std::span<const int> frames, bool ahead) {
   const std::string p(path);
   const std::vector<int> chosen = chosen_frames(frames);
-  const Decoded d =
-      impl_->fetch(part_key(p, chosen), [&] { return impl_->decode_part(p, chosen); });
+  const Decoded d = impl_->fetch(
+      part_key(p, chosen), [&] { return impl_->decode_part(p, chosen); }, !ahead);
   SpriteList out;
   if (d.missing) {
     impl_->warn_once(p, "no sprites under \"" + p + "\"");

@@ -123,8 +123,9 @@ class Resources {
   // picture. They are decoded together, as the smallest rectangle of the sheet that holds
   // them, from the sheet's file kept compressed in memory, so ask for the pictures a screen
   // shows together and no others. A picture that cannot be decoded is left blank with one
-  // warning line.
-  SpriteList load_frames(std::string_view path, std::span<const int> frames);
+  // warning line. With `ahead`, for a screen still to come (its pictures readied for drawing
+  // before it shows), the part stays kept as one read ahead until it is asked for without.
+  SpriteList load_frames(std::string_view path, std::span<const int> frames, bool ahead = false);
   // Decodes the same in the background, as prefetch does a sheet.
   void prefetch_frames(std::string_view path, std::span<const int> frames);
   // Whether load_frames(path, frames) would return at once, as ready is for a sheet.

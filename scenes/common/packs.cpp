@@ -420,12 +420,12 @@ Packs::PictureSources Packs::SourcesOf(std::string_view category, Kind kind, int
 
 engine::SpriteList Packs::LoadPictures(engine::Resources& resources, std::string_view category,
                                        Kind kind, int sheet, bool thumbnails,
-                                       std::span<const int> pictures) const {
+                                       std::span<const int> pictures, bool ahead) const {
   const std::string built_in = BuiltInSheet(category, kind, sheet, thumbnails);
   PictureSources sources = SourcesOf(category, kind, sheet, thumbnails, pictures);
   std::vector<std::pair<int, engine::Sprite>> from_packs;
   for (const auto& [path, frames] : sources.packs) {
-    const engine::SpriteList loaded = resources.load_frames(path, FramesOf(frames));
+    const engine::SpriteList loaded = resources.load_frames(path, FramesOf(frames), ahead);
     for (const auto& [frame, picture] : frames) {
       // A sheet that did not decode, or whose picture changed since it was checked, leaves
       // the built-in picture; the loader has said so.
@@ -438,7 +438,7 @@ engine::SpriteList Packs::LoadPictures(engine::Resources& resources, std::string
         sources.built_in.push_back(picture);
     }
   }
-  engine::SpriteList sprites = resources.load_frames(built_in, sources.built_in);
+  engine::SpriteList sprites = resources.load_frames(built_in, sources.built_in, ahead);
   for (auto& [picture, sprite] : from_packs) {
     if (static_cast<int>(sprites.size()) <= picture)
       sprites.resize(static_cast<std::size_t>(picture) + 1);

@@ -85,10 +85,11 @@ class Packs {
   // Some of those pictures alone (`pictures`: indices in the built-in sheet): the list is
   // LoadSheet's, but only the pictures asked for have pixels, each decoded from its own sheet's
   // compressed file, those of one sheet together as one rectangle. Ask for the pictures shown
-  // together: a level's, or a set's thumbnails.
+  // together: a level's, or a set's thumbnails. With `ahead`, for a screen still to come (see
+  // engine::Resources::load_frames).
   engine::SpriteList LoadPictures(engine::Resources& resources, std::string_view category,
                                   Kind kind, int sheet, bool thumbnails,
-                                  std::span<const int> pictures) const;
+                                  std::span<const int> pictures, bool ahead = false) const;
   // Whether LoadPictures would return at once.
   bool PicturesReady(engine::Resources& resources, std::string_view category, Kind kind, int sheet,
                      bool thumbnails, std::span<const int> pictures) const;

@@ -238,7 +238,7 @@ engine::Routine C::Warm_LvlSet_Sheets(int GmTyp, std::vector<int> sets) {
       for (Kind kind : {Kind::kQuestion, Kind::kAnswer})
         app().prepare_sprites(packs.LoadPictures(app().resources(), pic, kind,
                                                  game::SheetOfSet(*it), true,
-                                                 Set_Grid_Pictures(*it, kind)));
+                                                 Set_Grid_Pictures(*it, kind), true));
       sets.erase(it);
     }
     co_await engine::next_frame();

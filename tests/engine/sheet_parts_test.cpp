@@ -302,9 +302,10 @@ TEST_F(LooseSheetPartsTest, PartsLetGoStayForAStepBackAndPartsReadAheadUntilAske
   for (int f : {2, 3, 4, 5}) EXPECT_TRUE(ready(f)) << "a megabyte of the last let go: " << f;
   EXPECT_FALSE(ready(0)) << "let go longer ago";
 
+  // One read ahead in the background, one readied for drawing on a screen still to come.
   res.prefetch_frames(sheet(), std::array{6});
-  res.prefetch_frames(sheet(), std::array{7});
-  for (int i = 0; i < 400 && !(ready(6) && ready(7)); ++i) SDL_Delay(5);
+  ASSERT_TRUE(res.load_frames(sheet(), std::array{7}, true)[7]);
+  for (int i = 0; i < 400 && !ready(6); ++i) SDL_Delay(5);
   ASSERT_TRUE(ready(6) && ready(7));
   for (int f = 0; f < 6; ++f) load_and_let_go(f);
   EXPECT_TRUE(ready(6) && ready(7)) << "read ahead, not asked for yet";
