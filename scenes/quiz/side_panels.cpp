@@ -48,6 +48,10 @@ void C::Disply_OtherGames_Panel() {
 
   auto* cat = LogosGm_Common_Scrpt;
   int n = cat ? cat->Num_of_OtherLogoGms : 0;
+  // The icons decode when the panel first opens (a couple of milliseconds), not with the
+  // menu: most players never open it, and the sheet would be held undrawn all game.
+  if (OtherGamesIcons_sprites.empty() && n > 0)
+    OtherGamesIcons_sprites = app().resources().load_sheet("OtherGamesIcons");
   LayOutList(OtherGames_Scroll_View_Container, OtherGames_ScrollView_ButtonsSet, n, 390);
 
   int last = std::min<int>(MaxNumOfOthrGmButtons, static_cast<int>(OtherGmButtonsGmObj.size()) - 1);

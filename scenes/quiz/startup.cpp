@@ -199,7 +199,6 @@ void C::on_start() {
 
   Load_GmObjs();
 
-  OtherGamesIcons_sprites = app().resources().load_sheet("OtherGamesIcons");
   LogoGmTypIcons_sprites = app().resources().load_sheet("LogoGmsIcons");
 
   Init_Music_Control();

@@ -5,11 +5,10 @@
 
 void LogosGm_LogoScn::on_create() {
   ctx_.app.set_fullscreen(false);
-  // The game scene's layout is read, and its icon sheets decode, in the background while the
-  // splash shows.
+  // The game scene's layout is read, and the menu's icon sheet decodes, in the background while
+  // the splash shows. The other games' icons wait for their panel.
   ctx_.app.read_ahead_scene("LogoGm_AllGms");
   ctx_.app.resources().prefetch("LogoGmsIcons");
-  ctx_.app.resources().prefetch("OtherGamesIcons");
 }
 
 void LogosGm_LogoScn::on_start() {

@@ -62,7 +62,7 @@ TEST_F(QuizLayoutTest, BindingFillsFieldsAndArraysFromIndexOne) {
   EXPECT_NE(q.LogoQstnSprite_Ref_Renderer, nullptr);
   EXPECT_NE(q.LogoAnsSprite_Ref_Renderer, nullptr);
   EXPECT_NE(q.LogoSprite_RefRenderer, nullptr);
-  EXPECT_FALSE(q.OtherGamesIcons_sprites.empty());
+  EXPECT_TRUE(q.OtherGamesIcons_sprites.empty()) << "decoded when their panel first opens";
   EXPECT_FALSE(q.LogoGmTypIcons_sprites.empty());
 }
 
