@@ -578,6 +578,10 @@ Decoded Resources::Impl::decode_part(const std::string& path, const std::vector<
         std::find_if(kept.begin(), kept.end(), [&](const auto& e) { return e.first == path; });
     if (it != kept.end()) {
       c = it->second;
+    } else if (frames.empty()) {
+      // Only the sheet's frame names are asked for (its pictures all come from elsewhere):
+      // the file is not kept for parts that may never be asked for.
+      c = read;
     } else {
       c = read;
       kept.emplace_front(path, read);
