@@ -15,11 +15,13 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <thread>
 
 #include "layout.h"
 #include "render.h"
@@ -661,8 +663,12 @@ void App::step_frame() {
   time_ += delta_time_ + rested;
 
   if (!scene_started_) begin_scene();
-  // What another copy of the program saved shows from this frame on.
-  prefs_->refresh();
+  // What another copy of the program saved shows within a tenth of a second: a look at the
+  // store takes a lock on its file, too dear for every frame.
+  if (time_ >= next_refresh_) {
+    prefs_->refresh();
+    next_refresh_ = time_ + 0.1f;
+  }
   if (frame_ % 30 == 1) check_store();
   system_->poll();
 
@@ -743,18 +749,27 @@ void App::run_for(double seconds) {
 }
 
 void App::live_frame(double longest_rest) {
-  Uint64 start = SDL_GetPerformanceCounter();
+  const Uint64 start = SDL_GetPerformanceCounter();
   step_frame();
   if (options_.headless) return;
   if (at_rest()) {
+    frame_due_ = 0;
     rest(longest_rest);
     return;
   }
-  // Pace the loop to the target frame rate when the display does not.
-  double budget = 1.0 / std::max(target_fps_, 1);
-  double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) /
-                 static_cast<double>(SDL_GetPerformanceFrequency());
-  if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000));
+  // Pace the loop to the target frame rate when the display does not: each frame is due a
+  // frame's time after the last was, so that a sleep that ends late or early evens out and the
+  // loop draws as many frames a second as it should, no more.
+  const Uint64 freq = SDL_GetPerformanceFrequency();
+  const Uint64 budget = freq / static_cast<Uint64>(std::max(target_fps_, 1));
+  frame_due_ = (frame_due_ == 0 ? start : frame_due_) + budget;
+  const Uint64 now = SDL_GetPerformanceCounter();
+  if (frame_due_ <= now) {
+    frame_due_ = now;  // late: the next frame counts from now, with no burst to catch up
+    return;
+  }
+  std::this_thread::sleep_for(std::chrono::nanoseconds(static_cast<std::int64_t>(
+      static_cast<double>(frame_due_ - now) * 1e9 / static_cast<double>(freq))));
 }
 
 bool App::at_rest() const {

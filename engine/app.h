@@ -266,12 +266,14 @@ class App {
   bool fullscreen_ = false;
   bool window_fullscreen_ = false;
   float time_ = 0;
+  float next_refresh_ = 0;  // when the store is next looked at for another copy's saves
   float delta_time_ = 1.0f / 60;
   long frame_ = 0;
   bool quit_ = false;
   bool failed_ = false;
   std::uint64_t last_counter_ = 0;
   bool rested_ = false;           // the loop waited for an event before this frame
+  std::uint64_t frame_due_ = 0;   // when the paced loop's next frame starts (0: none yet)
   std::uint32_t wake_event_ = 0;  // an event of ours that ends a rest
   std::string display_error_;
   std::optional<WindowPlace> window_place_;  // the plain window's last, kept for the next run

@@ -35,10 +35,13 @@ class SdlAudio final : public Audio {
     mix_ = mixer(&why);
     if (!mix_) {
       warn("no sound library, playing silently: " + why);
+      // The audio driver would go on watching for devices on a thread of its own.
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
       return;
     }
     if (mix_->OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
       warn(std::string("no audio device, playing silently: ") + SDL_GetError());
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
       return;
     }
     mix_->AllocateChannels(16);

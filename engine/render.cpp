@@ -621,9 +621,10 @@ class SdlRenderer final : public Renderer {
     }
     // The window's own surface keeps the frame: only the rectangles drawn again go out.
     SDL_RenderFlush(r_);
-    std::vector<SDL_Rect> rects;
-    for (const Rect& r : damage_) rects.push_back(r.sdl());
-    SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+    present_rects_.clear();
+    for (const Rect& r : damage_) present_rects_.push_back(r.sdl());
+    SDL_UpdateWindowSurfaceRects(window_, present_rects_.data(),
+                                 static_cast<int>(present_rects_.size()));
   }
 
   Picture read_pixels() override {
@@ -1373,6 +1374,7 @@ class SdlRenderer final : public Renderer {
   std::unordered_map<OpKey, Entry> last_;
   std::unordered_map<OpKey, ScaledTexture> scaled_;
   std::vector<Rect> damage_;
+  std::vector<SDL_Rect> present_rects_;
   long stamp_ = 0, redrawn_ = 0;
   bool full_always_ = false, full_next_ = true, drawn_ = false;
   std::string notice_;

@@ -178,10 +178,12 @@ std::string run_command(App& app, const std::string& line) {
     if (!(args >> s) || !finished(args) || !(s >= 0 && s <= kMaxSeconds))
       return usage("run needs seconds up to an hour");
     const double cpu = process_cpu_seconds();
+    const long first = app.frame_count();
     app.run_for(s);
-    // For measurements: the processor time of the whole process over the run.
+    // For measurements: the processor time of the whole process over the run, and its frames.
     if (std::getenv(app.env("REPORT_RUN_CPU").c_str())) {
-      std::printf("run cpu %.6f\n", process_cpu_seconds() - cpu);
+      std::printf("run cpu %.6f frames %ld\n", process_cpu_seconds() - cpu,
+                  app.frame_count() - first);
       std::fflush(stdout);
     }
   } else if (cmd == "screenshot") {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The game's window on an X server: it carries its minimum size for the window manager, and it
-# opens where and as large as it was left, unless that place no longer fits the screen; and it
-# loads the sound library, which a headless run does without (sound_library.sh).
+# opens where and as large as it was left, unless that place no longer fits the screen; it loads
+# the sound library, which a headless run does without (sound_library.sh); and its loop keeps to
+# 60 frames a second.
 # Usage: window.sh PROGRAM STORE. Skipped (77) without Xvfb, xdotool, xprop and xwininfo.
 set -euo pipefail
 program=$1 store=$2
@@ -70,4 +71,12 @@ read -r x y width height <<<"$(geometry "$w")"
 [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + width)) -le 1280 ] && [ $((y + height)) -le 1024 ] ||
   fail "a place off the screen was taken: $x $y $width $height"
 finish
+
+# The main menu, always moving, draws 60 frames a second and no more, however early or late
+# each sleep between frames ends.
+printf 'run 1\nrun 3\nquit\n' >"$work/menu.txt"
+LOGOQUIZ_REPORT_RUN_CPU=1 "$program" --store "$store" --size 800x1280 --script "$work/menu.txt" \
+  >"$work/out" 2>&1 || fail "the game ended with $?: $(cat "$work/out")"
+frames=$(awk '/^run cpu/ {n = $NF} END {print n}' "$work/out")
+[ -n "$frames" ] && [ "$frames" -le 181 ] || fail "not 60 frames a second: $frames in 3 seconds"
 echo "ok"
