@@ -1,5 +1,5 @@
-// Engine measurements: frame times of an idle and of a busy scene, the preference store, peak
-// memory, and the time from process start to the first frame of the quiz scene.
+// Engine measurements: frame times of an idle and of a busy scene, the preference store, reading a
+// layout, peak memory, and the time from process start to the first frame of the quiz scene.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sqlite3.h>
@@ -19,6 +19,7 @@
 #include "bench/peak_memory.h"
 #include "catalogue/constants.h"
 #include "engine/app.h"
+#include "engine/layout.h"
 
 extern char** environ;
 
@@ -131,6 +132,20 @@ void BM_StoreGet(benchmark::State& state) {
   std::filesystem::remove(path);
 }
 BENCHMARK(BM_StoreGet);
+
+// Reading the game scene's layout: the file parsed, expanded, checked and built into objects.
+void BM_LoadGameSceneLayout(benchmark::State& state) {
+  engine::Options o = bench::game_options(temp_path("layout-store.sqlite3"));
+  engine::App app(o);
+  game::register_game(app);
+  const std::string file = std::string(LOGOQUIZ_DATA_DIR) + "/layouts/LogoGm_AllGms.layout.json";
+  for (auto _ : state) {
+    engine::LoadedLayout l = engine::load_layout(file, app.components());
+    benchmark::DoNotOptimize(l.root);
+  }
+  std::filesystem::remove(o.store_path);
+}
+BENCHMARK(BM_LoadGameSceneLayout)->Unit(benchmark::kMillisecond);
 
 // Process start to the first presented frame of the quiz scene, through the splash scene.
 void BM_StartToFirstQuizFrame(benchmark::State& state) {

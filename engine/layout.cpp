@@ -2,6 +2,7 @@
 #include "layout.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -31,6 +32,38 @@ constexpr std::size_t kMaxObjects = 20000;       // objects in one layout
 constexpr std::size_t kMaxExpanded = 4'000'000;  // JSON values and text bytes repeats copy
 constexpr double kMaxCoordinate = 100000;        // any number: positions, sizes, angles
 
+// The names given so far, to find a second use of one: open addressing over views of the
+// objects' own names, which outlive the set.
+class NameSet {
+ public:
+  bool insert(std::string_view name) {
+    if ((count_ + 1) * 2 > slots_.size()) grow();
+    if (!place(name)) return false;
+    ++count_;
+    return true;
+  }
+
+ private:
+  bool place(std::string_view name) {
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = std::hash<std::string_view>{}(name)&mask;; i = (i + 1) & mask) {
+      if (!slots_[i].data()) {
+        slots_[i] = name;
+        return true;
+      }
+      if (slots_[i] == name) return false;
+    }
+  }
+  void grow() {
+    std::vector<std::string_view> old = std::move(slots_);
+    slots_.assign(std::max<std::size_t>(256, old.size() * 2), std::string_view());
+    for (std::string_view n : old)
+      if (n.data()) place(n);
+  }
+  std::vector<std::string_view> slots_;  // a power of two of them, at most half in use
+  std::size_t count_ = 0;
+};
+
 struct Ctx {
   Ctx(std::string f, const ComponentRegistry& r) : file(std::move(f)), registry(r) {}
   std::string file;
@@ -39,7 +72,7 @@ struct Ctx {
   const json* templates = nullptr;
   std::deque<json> instanced;  // template copies, kept while their children are built
   std::vector<std::string> errors;
-  std::set<std::string> names;
+  NameSet names;  // of the objects built
   std::vector<ComponentAttachment> components;
   std::vector<std::pair<Object*, std::string>> buttons;  // object, path for messages
   std::size_t objects = 0;                               // built so far
@@ -108,41 +141,86 @@ bool integer(const json& j, int lo, int hi, int& out) {
 
 void merge_into(json& dst, const json& src) {
   for (auto it = src.begin(); it != src.end(); ++it) {
-    if (it.value().is_object() && dst.contains(it.key()) && dst[it.key()].is_object())
-      merge_into(dst[it.key()], it.value());
+    auto at = dst.find(it.key());
+    if (it.value().is_object() && at != dst.end() && at->is_object())
+      merge_into(*at, it.value());
+    else if (at != dst.end())
+      *at = it.value();
     else
-      dst[it.key()] = it.value();
+      dst[it.key()] = it.value();  // which makes a null an object, and throws for a non-object
   }
 }
 
 std::string substitute(const std::string& s, const std::string& value, int ordinal) {
   std::string out;
   out.reserve(s.size());
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    if (s.compare(i, 3, "{i}") == 0) {
+  std::size_t i = 0;
+  for (std::size_t open = s.find('{'); open != std::string::npos; open = s.find('{', i)) {
+    out.append(s, i, open - i);
+    const char what = open + 2 < s.size() && s[open + 2] == '}' ? s[open + 1] : '\0';
+    if (what == 'i') {
       out += value;
-      i += 2;
-    } else if (s.compare(i, 3, "{n}") == 0) {
+      i = open + 3;
+    } else if (what == 'n') {
       out += std::to_string(ordinal);
-      i += 2;
+      i = open + 3;
     } else {
-      out += s[i];
+      out += '{';
+      i = open + 1;
     }
   }
+  out.append(s, i, std::string::npos);
   return out;
 }
 
+// One copy of a repeated object: its value, written for "{i}", and its ordinal for "{n}".
+struct Copy {
+  std::string value;
+  int ordinal = 0;
+};
+
+// A text as one copy reads it. Only a text with a '{' can change, so the others are not copied.
+const std::string& text_of(const json& j, const Copy* copy, std::string& buf) {
+  const std::string& raw = j.get_ref<const std::string&>();
+  if (!copy || raw.find('{') == std::string::npos) return raw;
+  buf = substitute(raw, copy->value, copy->ordinal);
+  return buf;
+}
+
+// Where an object stands, for messages: its parent's path and its name, or its place in the
+// parent's list; written out only when there is something to report.
+struct Where {
+  std::string_view parent;
+  const json* name = nullptr;  // a text
+  const Copy* copy = nullptr;
+  int index = -1;
+  std::string str() const {
+    std::string out(parent);
+    std::string buf;
+    if (name)
+      out += "/" + text_of(*name, copy, buf);
+    else if (index >= 0)
+      out += "/[" + std::to_string(index) + "]";
+    return out;
+  }
+};
+
 json substitute_all(const json& j, const std::string& value, int ordinal) {
-  if (j.is_string()) return substitute(j.get<std::string>(), value, ordinal);
+  if (j.is_string()) {
+    const std::string& s = j.get_ref<const std::string&>();
+    if (s.find('{') == std::string::npos) return j;
+    return substitute(s, value, ordinal);
+  }
   if (j.is_array()) {
     json out = json::array();
+    out.get_ref<json::array_t&>().reserve(j.size());
     for (auto& e : j) out.push_back(substitute_all(e, value, ordinal));
     return out;
   }
   if (j.is_object()) {
     json out = json::object();
     for (auto it = j.begin(); it != j.end(); ++it)
-      out[it.key()] = substitute_all(it.value(), value, ordinal);
+      out.emplace(it.key(), substitute_all(it.value(), value, ordinal));
     return out;
   }
   return j;
@@ -151,9 +229,10 @@ json substitute_all(const json& j, const std::string& value, int ordinal) {
 // A template's texts with each "{$name}" replaced by the instance's parameter `name`. A text
 // that is one parameter and nothing else takes the parameter's value whatever it is; a
 // property whose value becomes null is left out. Unknown parameters are reported.
-json substitute_params(Ctx& ctx, const json& j, const json& with, const std::string& where) {
+json substitute_params(Ctx& ctx, const json& j, const json& with, const Where& where) {
   if (j.is_string()) {
     const std::string& s = j.get_ref<const std::string&>();
+    if (s.find("{$") == std::string::npos) return j;
     std::string out;
     for (std::size_t i = 0; i < s.size(); ++i) {
       const std::size_t end = s.compare(i, 2, "{$") == 0 ? s.find('}', i) : std::string::npos;
@@ -162,13 +241,14 @@ json substitute_params(Ctx& ctx, const json& j, const json& with, const std::str
         continue;
       }
       const std::string name = s.substr(i + 2, end - i - 2);
-      if (!with.contains(name)) {
-        ctx.error(where, "the template needs the parameter \"" + name + "\"");
+      const auto found = with.find(name);
+      if (found == with.end()) {
+        ctx.error(where.str(), "the template needs the parameter \"" + name + "\"");
         return j;
       }
-      const json& value = with[name];
+      const json& value = *found;
       if (i == 0 && end + 1 == s.size()) return value;
-      out += value.is_string() ? value.get<std::string>() : value.dump();
+      out += value.is_string() ? value.get_ref<const std::string&>() : value.dump();
       i = end;
     }
     return out;
@@ -182,17 +262,160 @@ json substitute_params(Ctx& ctx, const json& j, const json& with, const std::str
     json out = json::object();
     for (auto it = j.begin(); it != j.end(); ++it) {
       json v = substitute_params(ctx, it.value(), with, where);
-      if (!v.is_null()) out[it.key()] = std::move(v);
+      if (!v.is_null()) out.emplace(it.key(), std::move(v));
     }
     return out;
   }
   return j;
 }
 
+// The member `key` of a JSON object, or null.
+const json* member(const json& j, const std::string& key) {
+  if (!j.is_object()) return nullptr;
+  const auto it = j.find(key);
+  return it == j.end() ? nullptr : &*it;
+}
+
+// [SECTION] Properties read in place
+//
+// An object's properties are its styles' merged in order, then its own: later ones replace
+// earlier ones, and objects ("image", "label", ...) merge key by key. They are read where they
+// stand in the document instead of being merged into a copy; a repeat's copy reads its texts
+// through its value.
+
+// One source of properties: a JSON object, the copy whose value its texts take, and whether
+// it is an object's own properties, whose "style" and "children" are not properties.
+struct Layer {
+  const json* obj = nullptr;
+  const Copy* copy = nullptr;
+  bool own = false;
+  bool hides(std::string_view key) const { return own && (key == "style" || key == "children"); }
+};
+
+// A few layers in place, more on the heap: a value seldom merges more than three.
+class Layers {
+ public:
+  void push_back(const Layer& l) {
+    if (n_ < few_.size()) {
+      few_[n_] = l;
+    } else {
+      if (many_.empty()) many_.assign(few_.begin(), few_.end());
+      many_.push_back(l);
+    }
+    ++n_;
+  }
+  void clear() {
+    n_ = 0;
+    many_.clear();
+  }
+  const Layer* data() const { return n_ <= few_.size() ? few_.data() : many_.data(); }
+  std::size_t size() const { return n_; }
+  bool empty() const { return n_ == 0; }
+
+ private:
+  std::array<Layer, 4> few_{};
+  std::vector<Layer> many_;
+  std::size_t n_ = 0;
+};
+
+// A property's value: one JSON value, or objects of several layers merged in order.
+struct Value {
+  const json* j = nullptr;  // the value; of merged objects, the last
+  const Copy* copy = nullptr;
+  Layers merged;  // two or more objects, when they merge
+
+  bool is_string() const { return j->is_string(); }
+  bool is_object() const { return j->is_object(); }
+  const std::string& text(std::string& buf) const { return text_of(*j, copy, buf); }
+
+  // A later layer's value for the same key replaces a non-object and merges into an object.
+  void add(const json& v, const Copy* c) {
+    if (v.is_object() && j && j->is_object()) {
+      if (merged.empty()) merged.push_back(Layer{j, copy});
+      merged.push_back(Layer{&v, c});
+    } else {
+      merged.clear();
+    }
+    j = &v;
+    copy = c;
+  }
+};
+
+// Calls f(key, value) for every property of the layers, in key order.
+template <class F>
+void for_each_property(const Layer* layers, std::size_t n, F&& f) {
+  if (n == 1) {
+    const Layer& l = layers[0];
+    for (auto it = l.obj->begin(); it != l.obj->end(); ++it) {
+      if (l.hides(it.key())) continue;
+      Value v;
+      v.j = &it.value();
+      v.copy = l.copy;
+      f(it.key(), v);
+    }
+    return;
+  }
+  // Every layer's keys are in order already: take the least key of all, layer by layer.
+  std::array<json::const_iterator, 8> few;
+  std::vector<json::const_iterator> many;
+  json::const_iterator* at = few.data();
+  if (n > few.size()) {
+    many.resize(n);
+    at = many.data();
+  }
+  for (std::size_t i = 0; i < n; ++i) at[i] = layers[i].obj->cbegin();
+  for (;;) {
+    const std::string* least = nullptr;
+    for (std::size_t i = 0; i < n; ++i) {
+      while (at[i] != layers[i].obj->cend() && layers[i].hides(at[i].key())) ++at[i];
+      if (at[i] != layers[i].obj->cend() && (!least || at[i].key() < *least)) least = &at[i].key();
+    }
+    if (!least) return;
+    // `least` stays valid as the iterators move on: it is a key of the document.
+    Value v;
+    for (std::size_t i = 0; i < n; ++i) {
+      if (at[i] == layers[i].obj->cend() || at[i].key() != *least) continue;
+      v.add(at[i].value(), layers[i].copy);
+      ++at[i];
+    }
+    f(*least, v);
+  }
+}
+
+template <class F>
+void for_each_property(const Value& v, F&& f) {
+  if (v.merged.empty()) {
+    const Layer one{v.j, v.copy};
+    for_each_property(&one, 1, f);
+  } else {
+    for_each_property(v.merged.data(), v.merged.size(), f);
+  }
+}
+
+// One property of the layers; false when none has it.
+bool find_property(const Layer* layers, std::size_t n, const std::string& key, Value& out) {
+  out = Value{};
+  for (std::size_t i = 0; i < n; ++i) {
+    if (layers[i].hides(key)) continue;
+    const auto found = layers[i].obj->find(key);
+    if (found != layers[i].obj->end()) out.add(*found, layers[i].copy);
+  }
+  return out.j != nullptr;
+}
+
+bool find_property(const Value& v, const std::string& key, Value& out) {
+  if (v.merged.empty()) {
+    const Layer one{v.j, v.copy};
+    return find_property(&one, 1, key, out);
+  }
+  return find_property(v.merged.data(), v.merged.size(), key, out);
+}
+
 // A layout writes every colour with its '#'.
-bool parse_color(const json& j, Color& out) {
-  if (!j.is_string()) return false;
-  const std::string& s = j.get_ref<const std::string&>();
+bool parse_color(const Value& v, Color& out) {
+  if (!v.is_string()) return false;
+  std::string buf;
+  const std::string& s = v.text(buf);
   if (s.empty() || s[0] != '#') return false;
   const std::optional<Color> c = parse_hex_color(s);
   if (!c) return false;
@@ -215,14 +438,37 @@ bool vec(const json& j, std::size_t min_n, std::size_t max_n, float* out) {
   return true;
 }
 
-// One concrete object: its properties, and its children when they are read in place from the
-// document instead of copied (a subtree is copied only where a repeat rewrites it).
+// One concrete object: where its properties are read from, and its own children when they
+// are read in place (a repeat's copies read theirs from the repeat's merged properties).
 struct Concrete {
-  json props;
+  std::size_t first = 0, count = 0;  // its layers in the expansion's list
   const json* children = nullptr;
+  const Copy* children_copy = nullptr;
 };
 
-std::vector<Concrete> expand(Ctx& ctx, const json& node, const std::string& where);
+// A repeat's merged properties, and each copy's value and placing.
+struct Repeated {
+  json props;
+  struct Placed {
+    Copy copy;
+    json changes;  // its position, and its button's argument made a number
+  };
+  std::vector<Placed> copies;
+};
+
+// The concrete objects one item of a list stands for, with what they are read from.
+struct Expansion {
+  std::vector<Concrete> objects;
+  std::vector<Layer> layers;
+  std::vector<std::unique_ptr<Repeated>> repeats;
+  void clear() {
+    objects.clear();
+    layers.clear();
+    repeats.clear();
+  }
+};
+
+void expand(Ctx& ctx, const json& node, const Copy* copy, const Where& where, Expansion& out);
 
 // Whether any object below `j` is a template instance; found without recursion.
 bool holds_template_instance(const json& j) {
@@ -245,103 +491,67 @@ bool holds_template_instance(const json& j) {
 // An instance of a template: {"template": NAME, "with": {parameters}, "at": [dx, dy]}. It
 // stands for the template's objects (one, or a list), their texts given the parameters and
 // their positions moved by "at".
-std::vector<Concrete> expand_template(Ctx& ctx, const json& node, const std::string& where) {
-  std::vector<Concrete> out;
+void expand_template(Ctx& ctx, const json& node, const Where& where, Expansion& out) {
   for (auto it = node.begin(); it != node.end(); ++it)
     if (it.key() != "template" && it.key() != "with" && it.key() != "at" && it.key() != "name")
-      ctx.error(where, "unknown property \"" + it.key() + "\" of a template instance");
-  if (node.contains("name") && !node["name"].is_string())
-    ctx.error(where, "a template instance's \"name\" must be a text");
+      ctx.error(where.str(), "unknown property \"" + it.key() + "\" of a template instance");
+  if (const json* n = member(node, "name"); n && !n->is_string())
+    ctx.error(where.str(), "a template instance's \"name\" must be a text");
   const json& name = node["template"];
-  if (!name.is_string() || !ctx.templates || !ctx.templates->contains(name.get<std::string>())) {
-    ctx.error(where, "unknown template " + name.dump());
-    return out;
+  const json* body_at = name.is_string() && ctx.templates
+                            ? member(*ctx.templates, name.get_ref<const std::string&>())
+                            : nullptr;
+  if (!body_at) {
+    ctx.error(where.str(), "unknown template " + name.dump());
+    return;
   }
-  const json with = node.value("with", json::object());
+  static const json kNoParameters = json::object();
+  const json* with_at = member(node, "with");
+  const json& with = with_at ? *with_at : kNoParameters;
   if (!with.is_object()) {
-    ctx.error(where, "\"with\" must be an object of parameters");
-    return out;
+    ctx.error(where.str(), "\"with\" must be an object of parameters");
+    return;
   }
   float at[2] = {0, 0};
-  if (node.contains("at") && !vec(node["at"], 2, 2, at))
-    ctx.error(where, "\"at\" must be [dx, dy]");
-  const json& body = (*ctx.templates)[name.get<std::string>()];
-  const json parts = body.is_array() ? body : json::array({body});
-  for (const json& part : parts) {
+  if (const json* a = member(node, "at"); a && !vec(*a, 2, 2, at))
+    ctx.error(where.str(), "\"at\" must be [dx, dy]");
+  const json& body = *body_at;
+  std::vector<const json*> parts;
+  if (body.is_array())
+    for (const json& part : body) parts.push_back(&part);
+  else
+    parts.push_back(&body);
+  for (const json* part_at : parts) {
+    const json& part = *part_at;
     if (!part.is_object()) {
-      ctx.error(where, "template " + name.dump() + " must hold objects");
+      ctx.error(where.str(), "template " + name.dump() + " must hold objects");
       continue;
     }
     const std::size_t cost = cost_of(part);
     if (cost > kMaxExpanded - ctx.expanded) {
-      ctx.error(where, "the template makes the layout too large");
+      ctx.error(where.str(), "the template makes the layout too large");
       ctx.too_many = true;
-      return out;
+      return;
     }
     ctx.expanded += cost;
     json one = substitute_params(ctx, part, with, where);
     float pos[3] = {0, 0, 0};
-    if (one.contains("pos") && !vec(one["pos"], 2, 3, pos)) continue;  // reported when built
+    if (const json* p = member(one, "pos"); p && !vec(*p, 2, 3, pos))
+      continue;  // reported when built
     one["pos"] = json::array({pos[0] + at[0], pos[1] + at[1], pos[2]});
     ctx.instanced.push_back(std::move(one));
-    for (Concrete& c : expand(ctx, ctx.instanced.back(), where)) out.push_back(std::move(c));
+    expand(ctx, ctx.instanced.back(), nullptr, where, out);
   }
-  return out;
 }
 
-// Expands "repeat" objects and template instances and resolves styles; returns the list of
-// concrete objects.
-std::vector<Concrete> expand(Ctx& ctx, const json& node, const std::string& where) {
-  std::vector<Concrete> out;
-  if (!node.is_object()) {
-    ctx.error(where, "an object must be a JSON object");
-    return out;
-  }
-  if (node.contains("template")) return expand_template(ctx, node, where);
-  json resolved = json::object();
-  if (node.contains("style")) {
-    std::vector<std::string> names;
-    const json& st = node["style"];
-    bool named = st.is_string() || st.is_array();
-    if (st.is_string()) {
-      names.push_back(st.get<std::string>());
-    } else if (st.is_array()) {
-      for (auto& n : st) {
-        if (n.is_string())
-          names.push_back(n.get<std::string>());
-        else
-          named = false;
-      }
-    }
-    if (names.empty() || !named) ctx.error(where, "\"style\" must be a name or a list of names");
-    for (auto& n : names) {
-      if (!ctx.styles || !ctx.styles->contains(n)) {
-        ctx.error(where, "unknown style \"" + n + "\"");
-        continue;
-      }
-      const json& style = (*ctx.styles)[n];
-      if (!style.is_object()) {
-        ctx.error(where, "style \"" + n + "\" must be an object");
-        continue;
-      }
-      merge_into(resolved, style);
-    }
-  }
-  bool repeats = node.contains("repeat");
-  json own = json::object();
-  for (auto it = node.begin(); it != node.end(); ++it)
-    if (it.key() != "style" && (repeats || it.key() != "children")) own[it.key()] = it.value();
-  merge_into(resolved, own);
-  if (!repeats) {
-    const json* children = node.contains("children") ? &node["children"] : nullptr;
-    out.push_back(Concrete{std::move(resolved), children});
-    return out;
-  }
-  json rep = resolved["repeat"];
+// The copies a "repeat" makes of an object whose properties (styles merged, own properties
+// and children written in) are `resolved`.
+void expand_repeat(Ctx& ctx, json resolved, const Where& where, Expansion& out) {
+  json rep = std::move(resolved["repeat"]);
   resolved.erase("repeat");
   if (!rep.is_object()) {
-    ctx.error(where, "\"repeat\" must be an object");
-    return out;
+    ctx.error(where.str(), "\"repeat\" must be an object");
+    return;
   }
   std::vector<std::string> values;
   std::int64_t from = 0, to = 0;
@@ -349,83 +559,163 @@ std::vector<Concrete> expand(Ctx& ctx, const json& node, const std::string& wher
   constexpr std::int64_t kIntMax = std::numeric_limits<int>::max();
   if (rep.contains("values") && rep["values"].is_array()) {
     if (static_cast<std::int64_t>(rep["values"].size()) > kMaxRepeat) {
-      ctx.error(where, "\"repeat\" makes more than " + std::to_string(kMaxRepeat) + " objects");
-      return out;
+      ctx.error(where.str(),
+                "\"repeat\" makes more than " + std::to_string(kMaxRepeat) + " objects");
+      return;
     }
     for (auto& v : rep["values"]) values.push_back(v.is_string() ? v.get<std::string>() : v.dump());
   } else if (rep.contains("from") && rep.contains("to") &&
              integer(rep["from"], kIntMin, kIntMax, from) &&
              integer(rep["to"], kIntMin, kIntMax, to)) {
     if (to - from + 1 > kMaxRepeat) {
-      ctx.error(where, "\"repeat\" makes more than " + std::to_string(kMaxRepeat) + " objects");
-      return out;
+      ctx.error(where.str(),
+                "\"repeat\" makes more than " + std::to_string(kMaxRepeat) + " objects");
+      return;
     }
     for (std::int64_t i = from; i <= to; ++i) values.push_back(std::to_string(i));
   } else {
-    ctx.error(where, "\"repeat\" needs \"from\" and \"to\" integers or a \"values\" list");
-    return out;
+    ctx.error(where.str(), "\"repeat\" needs \"from\" and \"to\" integers or a \"values\" list");
+    return;
   }
   for (auto it = rep.begin(); it != rep.end(); ++it) {
-    static const std::set<std::string> known{"from",  "to",      "values",
-                                             "pitch", "columns", "row_pitch"};
-    if (!known.count(it.key())) ctx.error(where, "unknown property \"repeat." + it.key() + "\"");
+    const std::string& k = it.key();
+    if (k != "from" && k != "to" && k != "values" && k != "pitch" && k != "columns" &&
+        k != "row_pitch")
+      ctx.error(where.str(), "unknown property \"repeat." + k + "\"");
   }
   float pitch[2] = {0, 0}, row_pitch[2] = {0, 0};
   if (rep.contains("pitch") && !vec(rep["pitch"], 2, 2, pitch))
-    ctx.error(where, "\"repeat.pitch\" must be [dx, dy]");
+    ctx.error(where.str(), "\"repeat.pitch\" must be [dx, dy]");
   if (rep.contains("row_pitch") && !vec(rep["row_pitch"], 2, 2, row_pitch))
-    ctx.error(where, "\"repeat.row_pitch\" must be [dx, dy]");
+    ctx.error(where.str(), "\"repeat.row_pitch\" must be [dx, dy]");
   int columns = 0;
   if (rep.contains("columns") && !integer(rep["columns"], 0, static_cast<int>(kMaxRepeat), columns))
-    ctx.error(where, "\"repeat.columns\" must be a count from 0 to " + std::to_string(kMaxRepeat));
-  // Each copy costs the object's size with its value written into every text.
+    ctx.error(where.str(),
+              "\"repeat.columns\" must be a count from 0 to " + std::to_string(kMaxRepeat));
+  // Each copy costs the object's size with its value written into every text, as if it were
+  // copied whole.
   std::size_t longest = 0;
   for (auto& v : values) longest = std::max(longest, v.size());
   const std::size_t cost = cost_of(resolved) * (1 + longest);
   if (cost > kMaxExpanded || values.size() * cost > kMaxExpanded - ctx.expanded) {
-    ctx.error(where, "\"repeat\" makes the layout too large");
+    ctx.error(where.str(), "\"repeat\" makes the layout too large");
     ctx.too_many = true;
-    return out;
+    return;
   }
   ctx.expanded += values.size() * cost;
   float base[3] = {0, 0, 0};
-  if (resolved.contains("pos")) vec(resolved["pos"], 2, 3, base);
+  if (const json* pos = member(resolved, "pos")) vec(*pos, 2, 3, base);
+  // A button argument written as "{i}" becomes the integer value.
+  const json* arg = nullptr;
+  if (const json* b = member(resolved, "button"))
+    if (const json* a = member(*b, "arg"); a && a->is_string()) arg = a;
+  auto& repeated = *out.repeats.emplace_back(std::make_unique<Repeated>());
+  repeated.props = std::move(resolved);
+  repeated.copies.resize(values.size());  // not resized again: the layers point into it
   for (std::size_t k = 0; k < values.size(); ++k) {
-    int ordinal = static_cast<int>(k) + 1;
-    json one = substitute_all(resolved, values[k], ordinal);
+    Repeated::Placed& placed = repeated.copies[k];
+    Copy& copy = placed.copy;
+    copy.value = std::move(values[k]);
+    copy.ordinal = static_cast<int>(k) + 1;
     int col = columns > 0 ? static_cast<int>(k) % columns : static_cast<int>(k);
     int row = columns > 0 ? static_cast<int>(k) / columns : 0;
     float x = base[0] + pitch[0] * static_cast<float>(col) + row_pitch[0] * static_cast<float>(row);
     float y = base[1] + pitch[1] * static_cast<float>(col) + row_pitch[1] * static_cast<float>(row);
-    one["pos"] = json::array({x, y, base[2]});
-    // A button argument written as "{i}" becomes the integer value.
-    if (one.contains("button") && one["button"].is_object() && one["button"].contains("arg") &&
-        one["button"]["arg"].is_string()) {
-      std::string a = one["button"]["arg"].get<std::string>();
+    json& changes = placed.changes;
+    changes = json::object();
+    changes["pos"] = json::array({x, y, base[2]});
+    if (arg) {
+      std::string buf;
+      const std::string& a = text_of(*arg, &copy, buf);
       int v = 0;
       auto r = std::from_chars(a.data(), a.data() + a.size(), v);
-      if (r.ec == std::errc() && r.ptr == a.data() + a.size()) one["button"]["arg"] = v;
+      if (r.ec == std::errc() && r.ptr == a.data() + a.size()) changes["button"]["arg"] = v;
     }
-    out.push_back(Concrete{std::move(one), nullptr});
+    out.objects.push_back(Concrete{out.layers.size(), 2});
+    out.layers.push_back(Layer{&repeated.props, &copy});
+    out.layers.push_back(Layer{&changes});
   }
-  return out;
 }
 
-void read_image(Ctx& ctx, const json& j, Object& o, const std::string& path) {
+// Expands "repeat" objects and template instances and resolves styles; returns the list of
+// concrete objects. `copy` is the repeat copy whose value the node's texts take, if any.
+void expand(Ctx& ctx, const json& node, const Copy* copy, const Where& where, Expansion& out) {
+  if (!node.is_object()) {
+    ctx.error(where.str(), "an object must be a JSON object");
+    return;
+  }
+  if (node.contains("template")) {
+    if (!copy) return expand_template(ctx, node, where, out);
+    return expand_template(ctx, substitute_all(node, copy->value, copy->ordinal), where, out);
+  }
+  const std::size_t first = out.layers.size();
+  if (const json* st_at = member(node, "style")) {
+    std::vector<std::string> names;
+    const json& st = *st_at;
+    std::string buf;
+    bool named = st.is_string() || st.is_array();
+    if (st.is_string()) {
+      names.push_back(text_of(st, copy, buf));
+    } else if (st.is_array()) {
+      for (auto& n : st) {
+        if (n.is_string())
+          names.push_back(text_of(n, copy, buf));
+        else
+          named = false;
+      }
+    }
+    if (names.empty() || !named)
+      ctx.error(where.str(), "\"style\" must be a name or a list of names");
+    for (auto& n : names) {
+      const json* style = ctx.styles ? member(*ctx.styles, n) : nullptr;
+      if (!style) {
+        ctx.error(where.str(), "unknown style \"" + n + "\"");
+        continue;
+      }
+      if (!style->is_object()) {
+        ctx.error(where.str(), "style \"" + n + "\" must be an object");
+        continue;
+      }
+      out.layers.push_back(Layer{style});
+    }
+  }
+  if (!node.contains("repeat")) {
+    out.layers.push_back(Layer{&node, copy, true});
+    Concrete c{first, out.layers.size() - first};
+    if (const json* ch = member(node, "children")) {
+      c.children = ch;
+      c.children_copy = copy;
+    }
+    out.objects.push_back(c);
+    return;
+  }
+  // A repeat's copies differ only in their texts and positions: its properties are merged once.
+  json resolved = json::object();
+  for (std::size_t i = first; i < out.layers.size(); ++i) merge_into(resolved, *out.layers[i].obj);
+  out.layers.resize(first);
+  json own = json::object();
+  for (auto it = node.begin(); it != node.end(); ++it)
+    if (it.key() != "style")
+      own.emplace(it.key(),
+                  copy ? substitute_all(it.value(), copy->value, copy->ordinal) : it.value());
+  merge_into(resolved, own);
+  expand_repeat(ctx, std::move(resolved), where, out);
+}
+
+void read_image(Ctx& ctx, const Value& j, Object& o, const std::string& path) {
   if (!j.is_object()) return ctx.error(path, "\"image\" must be an object");
   Image img;
-  for (auto it = j.begin(); it != j.end(); ++it) {
-    const std::string& k = it.key();
-    const json& v = it.value();
+  std::string buf;
+  for_each_property(j, [&](std::string_view k, const Value& v) {
     if (k == "color") {
       if (!parse_color(v, img.color)) ctx.error(path, "image.color must be \"#RRGGBB(AA)\"");
     } else if (k == "sprite") {
       if (!v.is_string())
         ctx.error(path, "image.sprite must be a text");
       else
-        img.sprite.name = v.get<std::string>();
+        img.sprite.name = v.text(buf);
     } else if (k == "shape") {
-      std::string s = v.is_string() ? v.get<std::string>() : "";
+      const std::string_view s = v.is_string() ? std::string_view(v.text(buf)) : "";
       if (s == "rect")
         img.shape = Shape::Rect;
       else if (s == "rounded")
@@ -435,40 +725,39 @@ void read_image(Ctx& ctx, const json& j, Object& o, const std::string& path) {
       else
         ctx.error(path, "image.shape must be rect, rounded or circle");
     } else if (k == "radius") {
-      if (!number(v, img.radius)) ctx.error(path, "image.radius must be a number");
+      if (!number(*v.j, img.radius)) ctx.error(path, "image.radius must be a number");
     } else if (k == "keep_aspect") {
-      if (!v.is_boolean())
+      if (!v.j->is_boolean())
         ctx.error(path, "image.keep_aspect must be true or false");
       else
-        img.keep_aspect = v.get<bool>();
+        img.keep_aspect = v.j->get<bool>();
     } else {
-      ctx.error(path, "unknown property \"image." + k + "\"");
+      ctx.error(path, "unknown property \"image." + std::string(k) + "\"");
     }
-  }
+  });
   o.image = std::move(img);
 }
 
-void read_label(Ctx& ctx, const json& j, Object& o, const std::string& path) {
+void read_label(Ctx& ctx, const Value& j, Object& o, const std::string& path) {
   if (!j.is_object()) return ctx.error(path, "\"label\" must be an object");
   Label lab;
-  for (auto it = j.begin(); it != j.end(); ++it) {
-    const std::string& k = it.key();
-    const json& v = it.value();
+  std::string buf;
+  for_each_property(j, [&](std::string_view k, const Value& v) {
     if (k == "text") {
       if (!v.is_string())
         ctx.error(path, "label.text must be a text");
       else
-        lab.text = v.get<std::string>();
+        lab.text = v.text(buf);
     } else if (k == "font") {
-      std::string f = v.is_string() ? v.get<std::string>() : "";
+      std::string f = v.is_string() ? v.text(buf) : std::string();
       if (f != "sans" && f != "sans-bold") ctx.error(path, "label.font must be sans or sans-bold");
-      lab.font = f;
+      lab.font = std::move(f);
     } else if (k == "size") {
-      if (!number(v, lab.size) || lab.size <= 0) ctx.error(path, "label.size must be positive");
+      if (!number(*v.j, lab.size) || lab.size <= 0) ctx.error(path, "label.size must be positive");
     } else if (k == "color") {
       if (!parse_color(v, lab.color)) ctx.error(path, "label.color must be \"#RRGGBB(AA)\"");
     } else if (k == "align") {
-      std::string a = v.is_string() ? v.get<std::string>() : "";
+      const std::string_view a = v.is_string() ? std::string_view(v.text(buf)) : "";
       if (a == "left")
         lab.align = Align::Left;
       else if (a == "center")
@@ -478,36 +767,36 @@ void read_label(Ctx& ctx, const json& j, Object& o, const std::string& path) {
       else
         ctx.error(path, "label.align must be left, center or right");
     } else if (k == "wrap") {
-      if (!v.is_boolean())
+      if (!v.j->is_boolean())
         ctx.error(path, "label.wrap must be true or false");
       else
-        lab.wrap = v.get<bool>();
+        lab.wrap = v.j->get<bool>();
     } else if (k == "line_spacing") {
-      if (!number(v, lab.line_spacing)) ctx.error(path, "label.line_spacing must be a number");
+      if (!number(*v.j, lab.line_spacing)) ctx.error(path, "label.line_spacing must be a number");
     } else {
-      ctx.error(path, "unknown property \"label." + k + "\"");
+      ctx.error(path, "unknown property \"label." + std::string(k) + "\"");
     }
-  }
+  });
   o.label = std::move(lab);
 }
 
-void read_button(Ctx& ctx, const json& j, Object& o, const std::string& path) {
+void read_button(Ctx& ctx, const Value& j, Object& o, const std::string& path) {
   Button b;
+  std::string buf;
   if (j.is_string()) {
-    b.call = j.get<std::string>();
+    b.call = j.text(buf);
   } else if (j.is_object()) {
-    for (auto it = j.begin(); it != j.end(); ++it) {
-      if (it.key() == "call" && it.value().is_string())
-        b.call = it.value().get<std::string>();
-      else if (int arg = 0;
-               it.key() == "arg" && integer(it.value(), std::numeric_limits<int>::min(),
-                                            std::numeric_limits<int>::max(), arg))
+    for_each_property(j, [&](std::string_view k, const Value& v) {
+      if (k == "call" && v.is_string())
+        b.call = v.text(buf);
+      else if (int arg = 0; k == "arg" && integer(*v.j, std::numeric_limits<int>::min(),
+                                                  std::numeric_limits<int>::max(), arg))
         b.arg = arg;
-      else if (int order = 0; it.key() == "focus_order" && integer(it.value(), -1000, 1000, order))
+      else if (int order = 0; k == "focus_order" && integer(*v.j, -1000, 1000, order))
         b.focus_order = order;
       else
-        ctx.error(path, "bad or unknown property \"button." + it.key() + "\"");
-    }
+        ctx.error(path, "bad or unknown property \"button." + std::string(k) + "\"");
+    });
   } else {
     return ctx.error(
         path, "\"button\" must be an operation name or {\"call\", \"arg\", \"focus_order\"}");
@@ -517,45 +806,78 @@ void read_button(Ctx& ctx, const json& j, Object& o, const std::string& path) {
   ctx.buttons.emplace_back(&o, path);
 }
 
-std::unique_ptr<Object> build(Ctx& ctx, const json& j, const std::string& parent_path,
-                              const json* children);
+void read_scroll(Ctx& ctx, const Value& j, Object& o, const std::string& path) {
+  Value content;
+  bool known = j.is_object() && find_property(j, "content", content);
+  if (known)
+    for_each_property(j, [&](std::string_view k, const Value& v) {
+      known = known && (k == "content" || k == "bar" || k == "more") && v.is_string();
+    });
+  if (!known) {
+    return ctx.error(path,
+                     "\"scroll\" must be {\"content\": child name}, with \"bar\" and \"more\" "
+                     "child names if wanted");
+  }
+  ScrollView sv;
+  std::string buf;
+  sv.content_name = content.text(buf);
+  if (Value bar; find_property(j, "bar", bar)) sv.bar_name = bar.text(buf);
+  if (Value more; find_property(j, "more", more)) sv.more_name = more.text(buf);
+  o.scroll = sv;
+  o.clip_children = true;
+}
 
-void build_children(Ctx& ctx, const json& list, Object& parent, const std::string& path) {
+std::unique_ptr<Object> build(Ctx& ctx, const Layer* layers, std::size_t n, const Concrete& c,
+                              const std::string& parent_path);
+
+void build_children(Ctx& ctx, const json& list, const Copy* copy, Object& parent,
+                    const std::string& path) {
   if (!list.is_array()) return ctx.error(path, "\"children\" must be a list");
   int index = 0;
+  Expansion items;
   for (auto& item : list) {
     if (ctx.too_many) return;
-    std::string where = path + "/[" + std::to_string(index++) + "]";
-    if (item.is_object() && item.contains("name") && item["name"].is_string())
-      where = path + "/" + item["name"].get<std::string>();
-    for (auto& one : expand(ctx, item, where)) {
+    Where where{path};
+    if (const json* name = member(item, "name"); name && name->is_string())
+      where.name = name, where.copy = copy;
+    else
+      where.index = index;
+    ++index;
+    items.clear();
+    expand(ctx, item, copy, where, items);
+    for (const Concrete& one : items.objects) {
       if (++ctx.objects > kMaxObjects) {
-        ctx.error(where, "the layout has more than " + std::to_string(kMaxObjects) + " objects");
+        ctx.error(where.str(),
+                  "the layout has more than " + std::to_string(kMaxObjects) + " objects");
         ctx.too_many = true;
         return;
       }
-      if (auto child = build(ctx, one.props, path, one.children))
+      if (auto child = build(ctx, items.layers.data() + one.first, one.count, one, path))
         parent.add_child(std::move(child));
     }
   }
 }
 
-std::unique_ptr<Object> build(Ctx& ctx, const json& j, const std::string& parent_path,
-                              const json* children) {
+// Builds one concrete object from its layers of properties, and its children.
+std::unique_ptr<Object> build(Ctx& ctx, const Layer* layers, std::size_t n, const Concrete& c,
+                              const std::string& parent_path) {
   std::string name;
-  if (j.contains("name")) {
-    if (!j["name"].is_string() || j["name"].get<std::string>().empty())
+  std::string buf;
+  if (Value v; find_property(layers, n, "name", v)) {
+    if (!v.is_string() || v.text(buf).empty())
       ctx.error(parent_path, "\"name\" must be a non-empty text");
     else
-      name = j["name"].get<std::string>();
+      name = v.text(buf);
   }
   std::string path = parent_path.empty() ? name : parent_path + "/" + (name.empty() ? "?" : name);
-  if (!name.empty() && !ctx.names.insert(name).second)
-    ctx.error(path, "duplicate name \"" + name + "\"");
-  auto o = std::make_unique<Object>(name);
-  for (auto it = j.begin(); it != j.end(); ++it) {
-    const std::string& k = it.key();
-    const json& v = it.value();
+  auto o = std::make_unique<Object>(std::move(name));
+  // The set holds views of the names of the objects built, which outlive it.
+  if (!o->name().empty() && !ctx.names.insert(o->name()))
+    ctx.error(path, "duplicate name \"" + o->name() + "\"");
+  const json* children = c.children;
+  const Copy* children_copy = c.children_copy;
+  for_each_property(layers, n, [&](std::string_view k, const Value& value) {
+    const json& v = *value.j;
     float f[3] = {0, 0, 0};
     if (k == "name") {
     } else if (k == "shown") {
@@ -586,11 +908,11 @@ std::unique_ptr<Object> build(Ctx& ctx, const json& j, const std::string& parent
       else
         o->clip_children = v.get<bool>();
     } else if (k == "image") {
-      read_image(ctx, v, *o, path);
+      read_image(ctx, value, *o, path);
     } else if (k == "label") {
-      read_label(ctx, v, *o, path);
+      read_label(ctx, value, *o, path);
     } else if (k == "button") {
-      read_button(ctx, v, *o, path);
+      read_button(ctx, value, *o, path);
     } else if (k == "sounds") {
       int count = 0;
       if (!integer(v, 0, 32, count))
@@ -598,22 +920,7 @@ std::unique_ptr<Object> build(Ctx& ctx, const json& j, const std::string& parent
       else
         o->sounds.resize(static_cast<std::size_t>(count));
     } else if (k == "scroll") {
-      bool known = v.is_object() && v.contains("content");
-      if (known)
-        for (auto& [sk, sval] : v.items())
-          known = known && (sk == "content" || sk == "bar" || sk == "more") && sval.is_string();
-      if (!known) {
-        ctx.error(path,
-                  "\"scroll\" must be {\"content\": child name}, with \"bar\" and \"more\" "
-                  "child names if wanted");
-      } else {
-        ScrollView sv;
-        sv.content_name = v["content"].get<std::string>();
-        if (v.contains("bar")) sv.bar_name = v["bar"].get<std::string>();
-        if (v.contains("more")) sv.more_name = v["more"].get<std::string>();
-        o->scroll = sv;
-        o->clip_children = true;
-      }
+      read_scroll(ctx, value, *o, path);
     } else if (k == "drag_area") {
       if (!v.is_boolean())
         ctx.error(path, "\"drag_area\" must be true or false");
@@ -622,28 +929,29 @@ std::unique_ptr<Object> build(Ctx& ctx, const json& j, const std::string& parent
     } else if (k == "components") {
       if (!v.is_array()) {
         ctx.error(path, "\"components\" must be a list of type names");
-        continue;
+        return;
       }
-      for (auto& c : v) {
-        std::string type = c.is_string() ? c.get<std::string>() : "";
+      for (auto& t : v) {
+        std::string type = t.is_string() ? text_of(t, value.copy, buf) : "";
         if (!ctx.registry.find(type))
           ctx.error(path, "unknown component \"" + type + "\"");
         else
-          ctx.components.push_back({o.get(), type});
+          ctx.components.push_back({o.get(), std::move(type)});
       }
     } else if (k == "children") {
       children = &v;
+      children_copy = value.copy;
     } else {
-      ctx.error(path, "unknown property \"" + k + "\"");
+      ctx.error(path, "unknown property \"" + std::string(k) + "\"");
     }
-  }
-  if (children) build_children(ctx, *children, *o, path);
+  });
+  if (children) build_children(ctx, *children, children_copy, *o, path);
   if (o->scroll) {
     ScrollView& sv = *o->scroll;
-    for (auto& c : o->children()) {
-      if (c->name() == sv.content_name) sv.content = c.get();
-      if (!sv.bar_name.empty() && c->name() == sv.bar_name) sv.bar = c.get();
-      if (!sv.more_name.empty() && c->name() == sv.more_name) sv.more = c.get();
+    for (auto& ch : o->children()) {
+      if (ch->name() == sv.content_name) sv.content = ch.get();
+      if (!sv.bar_name.empty() && ch->name() == sv.bar_name) sv.bar = ch.get();
+      if (!sv.more_name.empty() && ch->name() == sv.more_name) sv.more = ch.get();
     }
     if (!sv.content) ctx.error(path, "scroll content \"" + sv.content_name + "\" is not a child");
     if (!sv.bar_name.empty() && (!sv.bar || sv.bar == sv.content))
@@ -659,12 +967,13 @@ std::unique_ptr<Object> build(Ctx& ctx, const json& j, const std::string& parent
 }
 
 void check_buttons(Ctx& ctx) {
+  std::vector<const ComponentRegistry::TypeInfo*> infos;
+  for (auto& att : ctx.components)
+    if (const auto* info = ctx.registry.find(att.type)) infos.push_back(info);
   for (auto& [obj, path] : ctx.buttons) {
     const Button& b = *obj->button;
     bool plain = false, with_int = false;
-    for (auto& att : ctx.components) {
-      const auto* info = ctx.registry.find(att.type);
-      if (!info) continue;
+    for (const auto* info : infos) {
       plain = plain || info->plain_ops.count(b.call);
       with_int = with_int || info->int_ops.count(b.call);
     }
@@ -697,12 +1006,15 @@ void check(Ctx& ctx, const json& doc, LoadedLayout& out) {
     else
       out.bands = doc["bands"].get<std::string>();
   }
-  json styles = doc.value("styles", json::object());
+  static const json kNone = json::object();
+  const json* styles_at = member(doc, "styles");
+  const json& styles = styles_at ? *styles_at : kNone;
   if (!styles.is_object())
     ctx.error("", "\"styles\" must be an object");
   else
     ctx.styles = &styles;
-  const json& templates = doc.contains("templates") ? doc["templates"] : json::object();
+  const json* templates_at = member(doc, "templates");
+  const json& templates = templates_at ? *templates_at : kNone;
   if (!templates.is_object())
     ctx.error("", "\"templates\" must be an object");
   else if (holds_template_instance(templates))
@@ -712,9 +1024,11 @@ void check(Ctx& ctx, const json& doc, LoadedLayout& out) {
   if (!doc.contains("root") || !doc["root"].is_object()) {
     ctx.error("", "missing \"root\" object");
   } else {
-    auto roots = expand(ctx, doc["root"], "root");
-    if (roots.size() == 1)
-      out.root = build(ctx, roots[0].props, "", roots[0].children);
+    Expansion roots;
+    expand(ctx, doc["root"], nullptr, Where{"root"}, roots);
+    if (roots.objects.size() == 1)
+      out.root = build(ctx, roots.layers.data() + roots.objects[0].first, roots.objects[0].count,
+                       roots.objects[0], "");
     else
       ctx.error("root", "the root cannot repeat");
   }
