@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <set>
 #include <thread>
 
 #include "layout.h"
@@ -539,18 +540,31 @@ bool App::load_scene_now(std::string_view name) {
       resources_->prefetch(sheet_of(o->image->sprite.name));
     for (auto& c : o->children()) stack.push_back(c.get());
   }
-  // While a sheet is still being decoded, this thread makes the textures of the shown texts,
-  // in tree order (the first screen's come first), that the first frame would make.
-  std::vector<Object*> texts;
+  // While a sheet is still being decoded, this thread opens the fonts of every text, each font
+  // and size once (the scene's start may show any screen), then makes the textures of the shown
+  // texts, in tree order (the first screen's come first), that the first frame would make.
+  std::vector<Object*> texts, font_users;
+  std::set<std::pair<std::string, float>> fonts_seen;
   stack = {&scene_->root()};
   while (!stack.empty()) {
     Object* o = stack.back();
     stack.pop_back();
-    if (!o->shown()) continue;
-    if (o->label && !o->label->text.empty()) texts.push_back(o);
+    if (o->label && fonts_seen.emplace(o->label->font, o->label->size).second)
+      font_users.push_back(o);
+    if (o->shown() && o->label && !o->label->text.empty()) texts.push_back(o);
     for (auto c = o->children().rbegin(); c != o->children().rend(); ++c) stack.push_back(c->get());
   }
-  std::size_t next_text = 0;
+  std::size_t next_text = 0, next_font = 0;
+  const auto use_wait = [&](const std::string& path) {
+    while (!resources_->ready(path)) {
+      if (next_font < font_users.size())
+        renderer_->open_fonts(*font_users[next_font++]);
+      else if (next_text < texts.size())
+        renderer_->text_size(*texts[next_text++]);
+      else
+        break;
+    }
+  };
   stack = {&scene_->root()};
   while (!stack.empty()) {
     Object* o = stack.back();
@@ -561,8 +575,7 @@ bool App::load_scene_now(std::string_view name) {
       std::size_t index = 0;
       if (path.size() < ref.size())
         std::from_chars(ref.data() + path.size() + 1, ref.data() + ref.size(), index);
-      while (next_text < texts.size() && !resources_->ready(path))
-        renderer_->text_size(*texts[next_text++]);
+      use_wait(path);
       SpriteList list = resources_->load_sprites(path);
       if (index < list.size())
         o->image->sprite = list[index];

@@ -1315,6 +1315,12 @@ class SdlRenderer final : public Renderer {
     return out;
   }
 
+  void open_fonts(const Object& o) override {
+    if (!o.label) return;
+    const int px = std::max(1, static_cast<int>(std::lround(o.label->size * scale_)));
+    fonts_.chain(o.label->font, px).primary();
+  }
+
   Vec2 text_size(Object& o) override {
     if (!o.label) return {};
     const CachedText* ct = text_texture(o);

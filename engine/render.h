@@ -82,6 +82,9 @@ class Renderer {
   // The size of an object's text as drawn, in canvas units: wrapped at the object's width when
   // its label wraps. Zero for no text.
   virtual Vec2 text_size(Object& o) = 0;
+  // Opens the fonts an object's text draws with at the present size, so that the first text
+  // set in them does not wait for the files to be read and checked.
+  virtual void open_fonts(const Object& o) = 0;
   // The lines an object's text is drawn in.
   virtual std::vector<std::string> text_lines(Object& o) = 0;
 
