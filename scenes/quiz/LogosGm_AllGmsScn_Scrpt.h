@@ -47,6 +47,8 @@ class LogosGm_AllGmsScn_Scrpt {
 
   // Start-up and binding
   void Load_GmObjs();
+  // The category icons, decoded by the time a screen first shows them (asked for at start).
+  const engine::SpriteList& CategoryIcons();
 
   // Navigation
   void Disply_Main_Menu_Panel();

@@ -94,7 +94,7 @@ void C::Disply_GameTypSel_Scroll_View_Panel() {
     total_solved += solved;
     total_levels += levels;
     engine::set_sprite(scene().find("Open_Game_But_Logo" + Num(i)),
-                       SpriteOf(LogoGmTypIcons_sprites, cat.LogoIconsSpriteNum - 1));
+                       SpriteOf(CategoryIcons(), cat.LogoIconsSpriteNum - 1));
   }
   // The header names the screen, as every screen's does: the game's name would not fit the
   // ribbon at the headers' size.
@@ -157,7 +157,7 @@ void C::Disply_LvlSel_Scroll_View_Panel(int LogosGmTyp) {
     const int size = store::LevelsInSet(levels, i);
     engine::set_text(scene().find("NumOfLogosCompl_Txt_" + Num(i)), Num(solved) + "/" + Num(size));
     engine::set_sprite(scene().find("LvlSetSel_But_Logo" + Num(i)),
-                       SpriteOf(LogoGmTypIcons_sprites, cat.LogoIconsSpriteNum - 1));
+                       SpriteOf(CategoryIcons(), cat.LogoIconsSpriteNum - 1));
   }
   ShowSetsProgress();
   engine::set_text(TopRibbName_LvlSel_Panel, std::string(cat.DsplyNameForLvlSel) + " (" +

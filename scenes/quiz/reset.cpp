@@ -42,7 +42,7 @@ void C::Disply_ResetGameLevels_Panel() {
     engine::set_text(scene().find("Reset_Game_But_Text_" + n), cat.LogoGmName);
     engine::set_text(scene().find("ResetNumOfLogosCompl_Txt_" + n), ProgressText(solved, levels));
     engine::set_sprite(scene().find("Reset_Game_But_Logo_" + n),
-                       SpriteOf(LogoGmTypIcons_sprites, cat.LogoIconsSpriteNum - 1));
+                       SpriteOf(CategoryIcons(), cat.LogoIconsSpriteNum - 1));
   }
 
   Panel_Target_Pos = PanelTarget();

@@ -199,7 +199,8 @@ void C::on_start() {
 
   Load_GmObjs();
 
-  LogoGmTypIcons_sprites = app().resources().load_sheet("LogoGmsIcons");
+  // The category icons decode while the menu shows: its first frame does not wait for them.
+  app().resources().prefetch("LogoGmsIcons");
 
   Init_Music_Control();
   Assign_ColorTheme(prefs().get(store::kColorThemeKey));
@@ -319,6 +320,12 @@ void C::Load_GmObjs() {
     ColorTheme_Bkgnd_GmObj[i] = s.find(numbered("ColorTheme_Bkgnd_", i));
     ColorTheme_Slider_GmObj[i] = s.find(numbered("ColorTheme_Slider_", i));
   }
+}
+
+const engine::SpriteList& C::CategoryIcons() {
+  if (LogoGmTypIcons_sprites.empty())
+    LogoGmTypIcons_sprites = app().resources().load_sheet("LogoGmsIcons");
+  return LogoGmTypIcons_sprites;
 }
 
 std::vector<std::string> C::BoundNames() {

@@ -63,6 +63,8 @@ TEST_F(QuizLayoutTest, BindingFillsFieldsAndArraysFromIndexOne) {
   EXPECT_NE(q.LogoAnsSprite_Ref_Renderer, nullptr);
   EXPECT_NE(q.LogoSprite_RefRenderer, nullptr);
   EXPECT_TRUE(q.OtherGamesIcons_sprites.empty()) << "decoded when their panel first opens";
+  EXPECT_TRUE(q.LogoGmTypIcons_sprites.empty()) << "decoded when a screen first shows them";
+  q.Disply_GameTypSel_Scroll_View_Panel();
   EXPECT_FALSE(q.LogoGmTypIcons_sprites.empty());
 }
 
