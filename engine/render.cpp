@@ -509,7 +509,8 @@ class SdlRenderer final : public Renderer {
     for (auto& [k, s] : sheets_)
       if (s.texture) SDL_DestroyTexture(s.texture);
     for (auto& [r, t] : corners_) SDL_DestroyTexture(t);
-    for (auto& [k, t] : scaled_) SDL_DestroyTexture(t.texture);
+    for (auto& [k, list] : scaled_)
+      for (Variant& v : list) SDL_DestroyTexture(v.texture);
     if (notice_tex_) SDL_DestroyTexture(notice_tex_);
     SDL_DestroyRenderer(r_);
     if (canvas_) SDL_FreeSurface(canvas_);
@@ -645,12 +646,20 @@ class SdlRenderer final : public Renderer {
     DrawOp op;
     long stamp = 0;
   };
-  struct ScaledTexture {
+  // A call's picture made ahead: its texture's part at w x h pixels, turned and mirrored as the
+  // call draws it, with room around it for the corners a turn moves out.
+  struct Variant {
     SDL_Texture* texture = nullptr;
     std::uint64_t serial = 0;
     Rect src;
     int w = 0, h = 0;
+    float rotation = 0;
+    bool flip = false;
+    int pad_x = 0, pad_y = 0;
+    long used = 0;  // the last frame that drew it
   };
+  // A call keeps this many at once: every size of a pulse and every angle of a rocking.
+  static constexpr std::size_t kVariants = 8;
 
   void update_size() {
     int w = 0, h = 0;
@@ -863,7 +872,7 @@ class SdlRenderer final : public Renderer {
       }
       damage(it->second.op.bounds);
       if (auto s = scaled_.find(it->first); s != scaled_.end()) {
-        SDL_DestroyTexture(s->second.texture);
+        for (Variant& v : s->second) SDL_DestroyTexture(v.texture);
         scaled_.erase(s);
       }
       it = last_.erase(it);
@@ -933,19 +942,24 @@ class SdlRenderer final : public Renderer {
     SDL_Rect src = op.src.sdl();
     const SDL_Rect* from = op.src.empty() ? nullptr : &src;
     SDL_FRect dst = op.dst.sdl();
-    if (op.rotation == 0 && !op.flip && !op.whole_pixels && software_) {
+    if (!op.whole_pixels && software_) {
       // The software renderer samples a clipped, stretched copy differently from a whole one,
-      // so a stretched picture is shrunk once, whole, and then copied 1:1.
+      // so a stretched picture is shrunk once, whole, and then copied 1:1; a turned one is
+      // turned once for each angle it takes, not again every frame.
       SDL_Rect at{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
                   static_cast<int>(dst.h)};
-      if (SDL_Texture* t = scaled(key, op, at.w, at.h)) {
-        tex = t;
+      const Variant* v = variant(key, op, at.w, at.h);
+      if (v) {
+        tex = v->texture;
         from = nullptr;
+        at = {at.x - v->pad_x, at.y - v->pad_y, at.w + 2 * v->pad_x, at.h + 2 * v->pad_y};
       }
-      SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
-      SDL_SetTextureAlphaMod(tex, col.a);
-      SDL_RenderCopy(r_, tex, from, &at);
-      return;
+      if (v || (op.rotation == 0 && !op.flip)) {
+        SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
+        SDL_SetTextureAlphaMod(tex, col.a);
+        SDL_RenderCopy(r_, tex, from, &at);
+        return;
+      }
     }
     SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
     SDL_SetTextureAlphaMod(tex, col.a);
@@ -963,19 +977,34 @@ class SdlRenderer final : public Renderer {
     }
   }
 
-  // The call's picture at w x h pixels, made once while it stays the same; null when it is at
-  // that size already (or cannot be made).
-  SDL_Texture* scaled(OpKey key, const DrawOp& op, int w, int h) {
-    int sw = op.src.w, sh = op.src.h;
-    if (op.src.empty()) SDL_QueryTexture(op.texture, nullptr, nullptr, &sw, &sh);
-    if ((sw == w && sh == h) || w <= 0 || h <= 0 || !targets_) return nullptr;
-    ScaledTexture& s = scaled_[key];
-    if (s.texture && s.serial == op.serial && s.src == op.src && s.w == w && s.h == h)
-      return s.texture;
-    if (s.texture) SDL_DestroyTexture(s.texture);
-    s = ScaledTexture{};
-    SDL_Texture* t =
-        SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  // The call's picture at w x h pixels, turned and mirrored as it is drawn, made once while it
+  // stays the same; null when a plain copy draws it (an upright one at its own size), or when
+  // it cannot be made.
+  const Variant* variant(OpKey key, const DrawOp& op, int w, int h) {
+    if (w <= 0 || h <= 0 || !targets_) return nullptr;
+    const bool turned = op.rotation != 0 || op.flip;
+    if (!turned) {
+      int sw = op.src.w, sh = op.src.h;
+      if (op.src.empty()) SDL_QueryTexture(op.texture, nullptr, nullptr, &sw, &sh);
+      if (sw == w && sh == h) return nullptr;
+    }
+    std::vector<Variant>& list = scaled_[key];
+    for (Variant& v : list)
+      if (v.serial == op.serial && v.src == op.src && v.w == w && v.h == h &&
+          v.rotation == op.rotation && v.flip == op.flip) {
+        v.used = stamp_;
+        return &v;
+      }
+    int pad_x = 0, pad_y = 0;
+    if (op.rotation != 0) {
+      const float a = op.rotation * kPi / 180;
+      const float c = std::fabs(std::cos(a)), sn = std::fabs(std::sin(a));
+      const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+      pad_x = static_cast<int>(std::ceil((fw * c + fh * sn - fw) / 2)) + 2;
+      pad_y = static_cast<int>(std::ceil((fw * sn + fh * c - fh) / 2)) + 2;
+    }
+    SDL_Texture* t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                       w + 2 * pad_x, h + 2 * pad_y);
     if (!t) return nullptr;
     SDL_Rect clip;
     SDL_RenderGetClipRect(r_, &clip);
@@ -989,13 +1018,28 @@ class SdlRenderer final : public Renderer {
     SDL_SetTextureColorMod(op.texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(op.texture, 255);
     SDL_Rect src = op.src.sdl();
-    SDL_RenderCopy(r_, op.texture, op.src.empty() ? nullptr : &src, nullptr);
+    const SDL_Rect* from = op.src.empty() ? nullptr : &src;
+    if (turned) {
+      // Where the renderer would turn it on the screen, moved by whole pixels only.
+      const SDL_FRect to{static_cast<float>(pad_x), static_cast<float>(pad_y), op.dst.w, op.dst.h};
+      SDL_RenderCopyExF(r_, op.texture, from, &to, -op.rotation, nullptr,
+                        op.flip ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+    } else {
+      SDL_RenderCopy(r_, op.texture, from, nullptr);
+    }
     SDL_SetTextureBlendMode(op.texture, mode);
     SDL_SetRenderTarget(r_, target);
     SDL_RenderSetClipRect(r_, &clip);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    s = ScaledTexture{t, op.serial, op.src, w, h};
-    return t;
+    const Variant made{t, op.serial, op.src, w, h, op.rotation, op.flip, pad_x, pad_y, stamp_};
+    if (list.size() < kVariants) return &list.emplace_back(made);
+    // The one drawn longest ago gives way.
+    Variant& old =
+        *std::min_element(list.begin(), list.end(),
+                          [](const Variant& x, const Variant& y) { return x.used < y.used; });
+    SDL_DestroyTexture(old.texture);
+    old = made;
+    return &old;
   }
 
   static SDL_Color tinted(Color c, float tint) {
@@ -1378,7 +1422,7 @@ class SdlRenderer final : public Renderer {
   // Partial redraws: this frame's calls, the last frame's by object, the damage.
   std::vector<std::pair<OpKey, DrawOp>> ops_;
   std::unordered_map<OpKey, Entry> last_;
-  std::unordered_map<OpKey, ScaledTexture> scaled_;
+  std::unordered_map<OpKey, std::vector<Variant>> scaled_;
   std::vector<Rect> damage_;
   std::vector<SDL_Rect> present_rects_;
   long stamp_ = 0, redrawn_ = 0;
