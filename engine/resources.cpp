@@ -740,10 +740,22 @@ void Resources::prefetch_frames(std::string_view path, std::span<const int> fram
   std::string key = part_key(p, chosen);
   std::lock_guard lock(impl_->mutex);
   if (impl_->busy_with(key)) return;
-  if (impl_->cached(key)) return;
+  const bool kept = impl_->cached(key) != nullptr;
+  // Parts let go since the last sheet was kept go now (a screen that reads ahead has just let
+  // go of what it showed before).
   impl_->trim();
+  if (kept) return;
   impl_->queue.push_back({std::move(key), Impl::kPartBytes, std::move(p), std::move(chosen), true});
   impl_->cv.notify_all();
+}
+
+void Resources::let_go_ahead(std::string_view path, std::span<const int> frames) {
+  const std::string key = part_key(std::string(path), chosen_frames(frames));
+  std::lock_guard lock(impl_->mutex);
+  if (auto q = impl_->queued(key); q != impl_->queue.end()) impl_->queue.erase(q);
+  std::erase_if(impl_->recent, [&](const auto& e) {
+    return e.first == key && !e.second.given && !Impl::pinned(e.second);
+  });
 }
 
 SpriteList Resources::load_frames(std::string_view path, std::span<const int> frames, bool ahead) {

@@ -128,6 +128,10 @@ class Resources {
   SpriteList load_frames(std::string_view path, std::span<const int> frames, bool ahead = false);
   // Decodes the same in the background, as prefetch does a sheet.
   void prefetch_frames(std::string_view path, std::span<const int> frames);
+  // Lets go of those frames read ahead for a screen that will not come after all: dropped
+  // unless some sprite holds them or they were asked for since; one still waiting its turn is
+  // not decoded.
+  void let_go_ahead(std::string_view path, std::span<const int> frames);
   // Whether load_frames(path, frames) would return at once, as ready is for a sheet.
   bool ready_frames(std::string_view path, std::span<const int> frames);
   // One sound clip ("Sounds/Tap" is Sounds/Tap.ogg or .wav). Missing: empty, one warning.

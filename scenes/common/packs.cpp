@@ -467,6 +467,14 @@ void Packs::PrefetchPictures(engine::Resources& resources, std::string_view cate
     resources.prefetch_frames(BuiltInSheet(category, kind, sheet, thumbnails), sources.built_in);
 }
 
+void Packs::LetGoPictures(engine::Resources& resources, std::string_view category, Kind kind,
+                          int sheet, bool thumbnails, std::span<const int> pictures) const {
+  const PictureSources sources = SourcesOf(category, kind, sheet, thumbnails, pictures);
+  for (const auto& [path, frames] : sources.packs) resources.let_go_ahead(path, FramesOf(frames));
+  if (!sources.built_in.empty())
+    resources.let_go_ahead(BuiltInSheet(category, kind, sheet, thumbnails), sources.built_in);
+}
+
 std::vector<std::string> Packs::PrefetchSheet(engine::Resources& resources,
                                               std::string_view category, Kind kind, int sheet,
                                               bool thumbnails) const {

@@ -96,6 +96,10 @@ class Packs {
   // Decodes the same in the background.
   void PrefetchPictures(engine::Resources& resources, std::string_view category, Kind kind,
                         int sheet, bool thumbnails, std::span<const int> pictures) const;
+  // Lets go of the same, read ahead for a screen that will not come after all (see
+  // engine::Resources::let_go_ahead).
+  void LetGoPictures(engine::Resources& resources, std::string_view category, Kind kind, int sheet,
+                     bool thumbnails, std::span<const int> pictures) const;
   // Reads the same sheets ahead in the background, and returns their paths: the built-in
   // sheet's first, then the packs' sheets that hold pictures of its levels.
   std::vector<std::string> PrefetchSheet(engine::Resources& resources, std::string_view category,

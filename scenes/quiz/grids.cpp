@@ -205,17 +205,25 @@ void C::Prefetch_LvlSet_Sheets() {
 // set's for drawing as soon as they are decoded, one set a frame, so that the level grid's
 // first frame does not pay for it. A set button pressed down has its thumbnails decoded at
 // once, if they were not read ahead: the finger's lift follows a tenth of a second or so
-// later.
+// later. Once the set grid is left, the thumbnails of the sets not opened are let go: the
+// grid reads them ahead again when it shows again.
 engine::Routine C::Warm_LvlSet_Sheets(int GmTyp, std::vector<int> sets) {
   auto& cat = *LogosGm_Common_Scrpt;
   const std::string pic(cat.LogoGmLogosPicName);
   const game::Packs& packs = game::LevelPacks();
   using Kind = game::Packs::Kind;
+  struct Started {
+    int set;
+    Kind kind;
+    std::vector<int> pictures;
+  };
+  std::vector<Started> started;
   auto start = [&](int set) {
     for (Kind kind : {Kind::kQuestion, Kind::kAnswer}) {
-      const std::vector<int> pictures = Set_Grid_Pictures(set, kind);
-      if (!pictures.empty())
-        packs.PrefetchPictures(app().resources(), pic, kind, game::SheetOfSet(set), true, pictures);
+      std::vector<int> pictures = Set_Grid_Pictures(set, kind);
+      if (pictures.empty()) continue;
+      packs.PrefetchPictures(app().resources(), pic, kind, game::SheetOfSet(set), true, pictures);
+      started.push_back({set, kind, std::move(pictures)});
     }
   };
   for (int set : sets) start(set);
@@ -243,6 +251,9 @@ engine::Routine C::Warm_LvlSet_Sheets(int GmTyp, std::vector<int> sets) {
     }
     co_await engine::next_frame();
   }
+  // The set opened has been asked for, and stays.
+  for (const Started& s : started)
+    packs.LetGoPictures(app().resources(), pic, s.kind, game::SheetOfSet(s.set), true, s.pictures);
 }
 
 void C::Disply_LvlButtons_Scroll_View_Panel(int GmLvlNum) {

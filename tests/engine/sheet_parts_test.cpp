@@ -319,3 +319,18 @@ TEST_F(LooseSheetPartsTest, PartsLetGoStayForAStepBackAndPartsReadAheadUntilAske
   EXPECT_FALSE(ready(7));
   EXPECT_TRUE(ready(5));
 }
+
+// Parts read ahead for a screen that will not come after all are let go at once; a part asked
+// for since, or held by a sprite, stays.
+TEST_F(LooseSheetPartsTest, PartsReadAheadForAScreenThatDoesNotComeAreLetGo) {
+  engine::Resources& res = app_->resources();
+  for (int f : {0, 1}) res.prefetch_frames(sheet(), std::array{f});
+  for (int i = 0; i < 400 && !(ready(0) && ready(1)); ++i) SDL_Delay(5);
+  ASSERT_TRUE(ready(0) && ready(1));
+  const engine::SpriteList held = res.load_frames(sheet(), std::array{1});
+  for (int f : {0, 1}) res.let_go_ahead(sheet(), std::array{f});
+  EXPECT_FALSE(ready(0));
+  EXPECT_TRUE(ready(1)) << "asked for and held";
+  res.let_go_ahead(sheet(), std::array{5});  // nothing read ahead there: nothing happens
+  EXPECT_TRUE(ready(1));
+}

@@ -136,7 +136,7 @@ TEST_F(QuizGridsTest, BoatsHaveOneSetOfThirty) {
 // While a set grid is shown, the level-grid thumbnails of its first unfinished set and of the
 // set after it are decoded ahead. Answer thumbnails are decoded for solved levels only, as only
 // those show them; the full-size pictures of a level and its neighbours wait until its button is
-// pressed down. No sheet is decoded whole.
+// pressed down. No sheet is decoded whole. Leaving the set grid lets go of the sets not opened.
 TEST_F(QuizGridsTest, SetGridReadsItsThumbnailsAhead) {
   using Kind = game::Packs::Kind;
   auto grid_ready = [&](int set) {
@@ -175,6 +175,9 @@ TEST_F(QuizGridsTest, SetGridReadsItsThumbnailsAhead) {
 
   quiz().Disply_LvlButtons_Scroll_View_Panel(5);
   settle();
+  // The set grid left, the thumbnails read ahead for sets not opened are let go.
+  EXPECT_FALSE(grid_ready(3));
+  EXPECT_FALSE(grid_ready(4));
   auto pictures_ready = [&] {
     for (const char* sheet : {"CarsLogoQstn3", "CarsLogoAns3"})
       for (int picture : {2, 3, 4})  // levels 3 to 5 of set 5, the sheet's first
