@@ -905,7 +905,9 @@ class SdlRenderer final : public Renderer {
     if (!r.empty()) damage_.push_back(r);
   }
 
-  // Clears each damaged rectangle and draws, in tree order, every call that touches it.
+  // Clears each damaged rectangle and draws, in tree order, every call that touches it. A
+  // rectangle whose first call paints all of it opaque, as a panel's background does, needs no
+  // clearing.
   void redraw_damage() {
     redrawn_ = 0;
     drawn_ = !damage_.empty();
@@ -913,10 +915,15 @@ class SdlRenderer final : public Renderer {
       redrawn_ += area.area();
       SDL_Rect a = area.sdl();
       SDL_RenderSetClipRect(r_, &a);
-      SDL_SetRenderDrawColor(r_, band_.r, band_.g, band_.b, 255);
-      SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
-      SDL_RenderFillRect(r_, &a);
-      SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+      auto first = std::find_if(ops_.begin(), ops_.end(), [&](const auto& o) {
+        return !intersect(o.second.bounds, area).empty();
+      });
+      if (first == ops_.end() || !paints_all_of(first->second, area)) {
+        SDL_SetRenderDrawColor(r_, band_.r, band_.g, band_.b, 255);
+        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+        SDL_RenderFillRect(r_, &a);
+        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+      }
       for (auto& [key, op] : ops_) {
         Rect c = intersect(op.bounds, area);
         if (c.empty()) continue;
@@ -927,6 +934,25 @@ class SdlRenderer final : public Renderer {
       }
     }
     SDL_RenderSetClipRect(r_, nullptr);
+  }
+
+  // Whether a call fills every pixel of the area with an opaque colour: an upright plain
+  // rectangle reaching a pixel past each side of it (its own rounding of its edges aside).
+  bool paints_all_of(const DrawOp& op, const Rect& area) const {
+    if (op.kind != DrawOp::Kind::Shape || op.outline > 0 || op.color.a != 255 ||
+        op.place.rotation != 0 || op.shape == Shape::Circle || !(intersect(op.clip, area) == area))
+      return false;
+    const Placement& p = op.place;
+    const float hw = std::fabs(op.size.x * p.scale.x) / 2,
+                hh = std::fabs(op.size.y * p.scale.y) / 2;
+    if (op.shape == Shape::Rounded &&
+        std::min({op.radius * std::fabs(p.scale.x), hw, hh}) * scale_ >= 0.5f)
+      return false;
+    const Vec2 tl = to_sdl({p.centre.x - hw, p.centre.y + hh});
+    const float w = hw * 2 * scale_, h = hh * 2 * scale_;
+    const float x0 = static_cast<float>(area.x), y0 = static_cast<float>(area.y);
+    return tl.x <= x0 - 1 && tl.y <= y0 - 1 && tl.x + w >= x0 + static_cast<float>(area.w) + 1 &&
+           tl.y + h >= y0 + static_cast<float>(area.h) + 1;
   }
 
   void run(OpKey key, const DrawOp& op) {
