@@ -660,6 +660,8 @@ class SdlRenderer final : public Renderer {
   };
   // A call keeps this many at once: every size of a pulse and every angle of a rocking.
   static constexpr std::size_t kVariants = 8;
+  // What they may take together: eight of a button's icon, one of a level's picture.
+  static constexpr std::size_t kVariantBytes = 512u << 10;
 
   void update_size() {
     int w = 0, h = 0;
@@ -861,6 +863,8 @@ class SdlRenderer final : public Renderer {
       } else if (!(e.op == op)) {
         damage(e.op.bounds);
         damage(op.bounds);
+      } else if (auto s = scaled_.find(key); s != scaled_.end() && s->second.size() > 1) {
+        keep_last_drawn(s->second);
       }
       e.op = op;
       e.stamp = stamp_;
@@ -1057,15 +1061,35 @@ class SdlRenderer final : public Renderer {
     SDL_SetRenderTarget(r_, target);
     SDL_RenderSetClipRect(r_, &clip);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    const Variant made{t, op.serial, op.src, w, h, op.rotation, op.flip, pad_x, pad_y, stamp_};
-    if (list.size() < kVariants) return &list.emplace_back(made);
-    // The one drawn longest ago gives way.
-    Variant& old =
-        *std::min_element(list.begin(), list.end(),
-                          [](const Variant& x, const Variant& y) { return x.used < y.used; });
-    SDL_DestroyTexture(old.texture);
-    old = made;
-    return &old;
+    list.push_back({t, op.serial, op.src, w, h, op.rotation, op.flip, pad_x, pad_y, stamp_});
+    // Those drawn longest ago give way, past kVariants or past kVariantBytes together: a large
+    // picture that grows into place keeps no trail of every size it passed through.
+    const auto bytes = [](const Variant& v) {
+      return std::size_t(v.w + 2 * v.pad_x) * std::size_t(v.h + 2 * v.pad_y) * 4;
+    };
+    for (;;) {
+      std::size_t total = 0;
+      for (const Variant& v : list) total += bytes(v);
+      if (list.size() == 1 || (list.size() <= kVariants && total <= kVariantBytes)) break;
+      auto old =
+          std::min_element(list.begin(), list.end() - 1,
+                           [](const Variant& x, const Variant& y) { return x.used < y.used; });
+      SDL_DestroyTexture(old->texture);
+      list.erase(old);
+    }
+    return &list.back();
+  }
+
+  // A call come to rest, as at the end of a picture's growth or slide, keeps only the picture
+  // it draws now: those of the sizes it passed through go. One that rocks or pulses never
+  // rests, and keeps them all.
+  static void keep_last_drawn(std::vector<Variant>& list) {
+    auto last = std::max_element(list.begin(), list.end(), [](const Variant& x, const Variant& y) {
+      return x.used < y.used;
+    });
+    std::swap(*last, list.front());
+    for (std::size_t i = 1; i < list.size(); ++i) SDL_DestroyTexture(list[i].texture);
+    list.resize(1);
   }
 
   static SDL_Color tinted(Color c, float tint) {
