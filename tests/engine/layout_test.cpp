@@ -211,4 +211,80 @@ TEST(Layout, MissingFileIsAClearError) {
   EXPECT_NE(l.errors[0].find("cannot be read"), std::string::npos);
 }
 
+// How styles, repeats and their texts combine. Styles merge in the order named, objects such
+// as "image" key by key, and the object's own properties win. A repeat's value reaches the texts
+// of its styles and of everything written inside it, but not the styles its children name; a
+// repeat inside a repeat reads texts the outer one has already filled in.
+TEST(Layout, StylesAndRepeatTextsCombineInOrder) {
+  auto reg = layout_registry();
+  auto l = engine::parse_layout(R"({"scene": "S",
+      "styles": {
+        "card": {"size": [50, 20], "image": {"color": "#102030", "shape": "rounded"},
+                 "label": {"text": "card {i}", "size": 10}},
+        "big": {"image": {"radius": 6}, "label": {"size": 20}},
+        "tag": {"label": {"text": "tag {i}"}},
+        "named": {"name": "N{i}"},
+        "framed": {"children": [{"name": "Frame"}]}},
+      "root": {"name": "Root", "components": ["Panel"], "children": [
+        {"name": "Row{i}", "style": ["card", "big"], "image": {"color": "#405060"},
+         "button": {"call": "Pick", "arg": "{i}"},
+         "repeat": {"values": ["7", "8"], "pitch": [0, -30]},
+         "children": [{"name": "Tag{i}_{n}", "style": "tag", "label": {"size": 4}}]},
+        {"name": "Outer{i}", "repeat": {"values": ["x"]}, "children": [
+          {"style": ["named", "tag"], "label": {"wrap": true, "text": "{i}{n}"},
+           "repeat": {"values": ["p", "q"], "columns": 1, "row_pitch": [0, 5]}}]},
+        {"name": "Box", "style": "framed", "children": [{"name": "Own"}]}]}})",
+                                "test.json", reg);
+  ASSERT_TRUE(l) << l.errors.front();
+  const auto& kids = l.root->children();
+  ASSERT_EQ(kids.size(), 4u);
+  const engine::Object& row = *kids[1];
+  EXPECT_EQ(row.name(), "Row8");
+  EXPECT_EQ(row.size.x, 50);
+  EXPECT_FLOAT_EQ(row.position.y, -30);
+  EXPECT_EQ(row.image->color, (engine::Color{0x40, 0x50, 0x60, 255}));
+  EXPECT_EQ(row.image->shape, engine::Shape::Rounded);
+  EXPECT_EQ(row.image->radius, 6);
+  EXPECT_EQ(row.label->text, "card 8");
+  EXPECT_EQ(row.label->size, 20);
+  EXPECT_EQ(*row.button->arg, 8);
+  ASSERT_EQ(row.children().size(), 1u);
+  const engine::Object& tag = *row.children()[0];
+  EXPECT_EQ(tag.name(), "Tag8_2");
+  EXPECT_EQ(tag.label->text, "tag {i}");
+  EXPECT_EQ(tag.label->size, 4);
+
+  const auto& inner = kids[2]->children();
+  ASSERT_EQ(inner.size(), 2u);
+  EXPECT_EQ(inner[1]->name(), "Nq");
+  EXPECT_EQ(inner[1]->label->text, "x1");
+  EXPECT_TRUE(inner[1]->label->wrap);
+  EXPECT_FLOAT_EQ(inner[1]->position.y, 5);
+
+  // Children a style gives stand in place of the object's own.
+  ASSERT_EQ(kids[3]->children().size(), 1u);
+  EXPECT_EQ(kids[3]->children()[0]->name(), "Frame");
+}
+
+// A repeat's faults are reported once, however many copies it makes; a copy's own faults are
+// reported for each copy, and only a repeated object's own button argument becomes a number.
+TEST(Layout, RepeatFaultsAreReportedOncePerRepeatAndCopyFaultsPerCopy) {
+  auto reg = layout_registry();
+  auto l = engine::parse_layout(wrap(R"({"name": "A{i}", "style": "none",
+      "repeat": {"from": 1, "to": 3, "step": 1}, "children": [
+        {"name": "B{i}", "button": {"call": "Pick", "arg": "{i}"}}]})"),
+                                "test.json", reg);
+  const std::vector<std::string> expected{
+      "test.json: Root/A{i}: unknown style \"none\"",
+      "test.json: Root/A{i}: unknown property \"repeat.step\"",
+      "test.json: Root/A1/B1: bad or unknown property \"button.arg\"",
+      "test.json: Root/A2/B2: bad or unknown property \"button.arg\"",
+      "test.json: Root/A3/B3: bad or unknown property \"button.arg\"",
+      "test.json: Root/A1/B1: button calls \"Pick\" without the argument it needs",
+      "test.json: Root/A2/B2: button calls \"Pick\" without the argument it needs",
+      "test.json: Root/A3/B3: button calls \"Pick\" without the argument it needs",
+  };
+  EXPECT_EQ(l.errors, expected);
+}
+
 }  // namespace
