@@ -31,6 +31,8 @@ constexpr std::int64_t kMaxRepeat = 1000;        // objects one repeat makes
 constexpr std::size_t kMaxObjects = 20000;       // objects in one layout
 constexpr std::size_t kMaxExpanded = 4'000'000;  // JSON values and text bytes repeats copy
 constexpr double kMaxCoordinate = 100000;        // any number: positions, sizes, angles
+// Objects inside objects: a style's children naming that style would otherwise nest without end.
+constexpr std::size_t kMaxNesting = 256;
 
 // The names given so far, to find a second use of one: open addressing over views of the
 // objects' own names, which outlive the set.
@@ -64,6 +66,25 @@ class NameSet {
   std::size_t count_ = 0;
 };
 
+// An object's path for messages, "Root/Parent/Name" with "?" for an object without a name;
+// written out only when there is something to report.
+struct Path {
+  const Path* parent;
+  std::string_view name;
+  std::string str() const {
+    std::string up = parent ? parent->str() : std::string();
+    if (up.empty()) return std::string(name);
+    return up + "/" + (name.empty() ? std::string("?") : std::string(name));
+  }
+};
+
+// The same path of an object in a built tree.
+std::string path_of(const Object& o) {
+  std::string up = o.parent() ? path_of(*o.parent()) : std::string();
+  if (up.empty()) return o.name();
+  return up + "/" + (o.name().empty() ? std::string("?") : o.name());
+}
+
 struct Ctx {
   Ctx(std::string f, const ComponentRegistry& r) : file(std::move(f)), registry(r) {}
   std::string file;
@@ -74,14 +95,16 @@ struct Ctx {
   std::vector<std::string> errors;
   NameSet names;  // of the objects built
   std::vector<ComponentAttachment> components;
-  std::vector<std::pair<Object*, std::string>> buttons;  // object, path for messages
-  std::size_t objects = 0;                               // built so far
-  std::size_t expanded = 0;                              // spent of kMaxExpanded
-  bool too_many = false;  // reported once, then nothing more is built
+  std::vector<Object*> buttons;
+  std::size_t objects = 0;   // built so far
+  std::size_t expanded = 0;  // spent of kMaxExpanded
+  std::size_t nesting = 0;   // of the object being built
+  bool too_many = false;     // reported once, then nothing more is built
 
   void error(const std::string& path, const std::string& what) {
     errors.push_back(file + ": " + (path.empty() ? "" : path + ": ") + what);
   }
+  void error(const Path& path, const std::string& what) { error(path.str(), what); }
 };
 
 // The deepest nesting of arrays and objects, counted without recursion.
@@ -139,16 +162,21 @@ bool integer(const json& j, int lo, int hi, int& out) {
   return true;
 }
 
+void merge_into(json& dst, const json& src);
+
+// One property merged into `dst`: an object into an object, anything else in its place.
+void merge_property(json& dst, const std::string& key, const json& value) {
+  auto at = dst.find(key);
+  if (value.is_object() && at != dst.end() && at->is_object())
+    merge_into(*at, value);
+  else if (at != dst.end())
+    *at = value;
+  else
+    dst[key] = value;  // which makes a null an object, and throws for a non-object
+}
+
 void merge_into(json& dst, const json& src) {
-  for (auto it = src.begin(); it != src.end(); ++it) {
-    auto at = dst.find(it.key());
-    if (it.value().is_object() && at != dst.end() && at->is_object())
-      merge_into(*at, it.value());
-    else if (at != dst.end())
-      *at = it.value();
-    else
-      dst[it.key()] = it.value();  // which makes a null an object, and throws for a non-object
-  }
+  for (auto it = src.begin(); it != src.end(); ++it) merge_property(dst, it.key(), it.value());
 }
 
 std::string substitute(const std::string& s, const std::string& value, int ordinal) {
@@ -190,12 +218,13 @@ const std::string& text_of(const json& j, const Copy* copy, std::string& buf) {
 // Where an object stands, for messages: its parent's path and its name, or its place in the
 // parent's list; written out only when there is something to report.
 struct Where {
-  std::string_view parent;
+  std::string_view fixed;  // the whole of it, with no parent
+  const Path* parent = nullptr;
   const json* name = nullptr;  // a text
   const Copy* copy = nullptr;
   int index = -1;
   std::string str() const {
-    std::string out(parent);
+    std::string out = parent ? parent->str() : std::string(fixed);
     std::string buf;
     if (name)
       out += "/" + text_of(*name, copy, buf);
@@ -270,7 +299,7 @@ json substitute_params(Ctx& ctx, const json& j, const json& with, const Where& w
 }
 
 // The member `key` of a JSON object, or null.
-const json* member(const json& j, const std::string& key) {
+const json* member(const json& j, std::string_view key) {
   if (!j.is_object()) return nullptr;
   const auto it = j.find(key);
   return it == j.end() ? nullptr : &*it;
@@ -286,9 +315,9 @@ const json* member(const json& j, const std::string& key) {
 // One source of properties: a JSON object, the copy whose value its texts take, and whether
 // it is an object's own properties, whose "style" and "children" are not properties.
 struct Layer {
-  const json* obj = nullptr;
-  const Copy* copy = nullptr;
-  bool own = false;
+  const json* obj;
+  const Copy* copy;
+  bool own;
   bool hides(std::string_view key) const { return own && (key == "style" || key == "children"); }
 };
 
@@ -313,7 +342,7 @@ class Layers {
   bool empty() const { return n_ == 0; }
 
  private:
-  std::array<Layer, 4> few_{};
+  std::array<Layer, 4> few_;  // the first n_, while there are no more
   std::vector<Layer> many_;
   std::size_t n_ = 0;
 };
@@ -327,12 +356,17 @@ struct Value {
   bool is_string() const { return j->is_string(); }
   bool is_object() const { return j->is_object(); }
   const std::string& text(std::string& buf) const { return text_of(*j, copy, buf); }
+  std::string string() const {
+    const std::string& raw = j->get_ref<const std::string&>();
+    if (!copy || raw.find('{') == std::string::npos) return raw;
+    return substitute(raw, copy->value, copy->ordinal);
+  }
 
   // A later layer's value for the same key replaces a non-object and merges into an object.
   void add(const json& v, const Copy* c) {
     if (v.is_object() && j && j->is_object()) {
-      if (merged.empty()) merged.push_back(Layer{j, copy});
-      merged.push_back(Layer{&v, c});
+      if (merged.empty()) merged.push_back(Layer{j, copy, false});
+      merged.push_back(Layer{&v, c, false});
     } else {
       merged.clear();
     }
@@ -385,7 +419,7 @@ void for_each_property(const Layer* layers, std::size_t n, F&& f) {
 template <class F>
 void for_each_property(const Value& v, F&& f) {
   if (v.merged.empty()) {
-    const Layer one{v.j, v.copy};
+    const Layer one{v.j, v.copy, false};
     for_each_property(&one, 1, f);
   } else {
     for_each_property(v.merged.data(), v.merged.size(), f);
@@ -405,7 +439,7 @@ bool find_property(const Layer* layers, std::size_t n, const std::string& key, V
 
 bool find_property(const Value& v, const std::string& key, Value& out) {
   if (v.merged.empty()) {
-    const Layer one{v.j, v.copy};
+    const Layer one{v.j, v.copy, false};
     return find_property(&one, 1, key, out);
   }
   return find_property(v.merged.data(), v.merged.size(), key, out);
@@ -632,8 +666,8 @@ void expand_repeat(Ctx& ctx, json resolved, const Where& where, Expansion& out) 
       if (r.ec == std::errc() && r.ptr == a.data() + a.size()) changes["button"]["arg"] = v;
     }
     out.objects.push_back(Concrete{out.layers.size(), 2});
-    out.layers.push_back(Layer{&repeated.props, &copy});
-    out.layers.push_back(Layer{&changes});
+    out.layers.push_back(Layer{&repeated.props, &copy, false});
+    out.layers.push_back(Layer{&changes, nullptr, false});
   }
 }
 
@@ -676,7 +710,7 @@ void expand(Ctx& ctx, const json& node, const Copy* copy, const Where& where, Ex
         ctx.error(where.str(), "style \"" + n + "\" must be an object");
         continue;
       }
-      out.layers.push_back(Layer{style});
+      out.layers.push_back(Layer{style, nullptr, false});
     }
   }
   if (!node.contains("repeat")) {
@@ -693,16 +727,17 @@ void expand(Ctx& ctx, const json& node, const Copy* copy, const Where& where, Ex
   json resolved = json::object();
   for (std::size_t i = first; i < out.layers.size(); ++i) merge_into(resolved, *out.layers[i].obj);
   out.layers.resize(first);
-  json own = json::object();
-  for (auto it = node.begin(); it != node.end(); ++it)
-    if (it.key() != "style")
-      own.emplace(it.key(),
-                  copy ? substitute_all(it.value(), copy->value, copy->ordinal) : it.value());
-  merge_into(resolved, own);
+  for (auto it = node.begin(); it != node.end(); ++it) {
+    if (it.key() == "style") continue;
+    if (copy)
+      merge_property(resolved, it.key(), substitute_all(it.value(), copy->value, copy->ordinal));
+    else
+      merge_property(resolved, it.key(), it.value());
+  }
   expand_repeat(ctx, std::move(resolved), where, out);
 }
 
-void read_image(Ctx& ctx, const Value& j, Object& o, const std::string& path) {
+void read_image(Ctx& ctx, const Value& j, Object& o, const Path& path) {
   if (!j.is_object()) return ctx.error(path, "\"image\" must be an object");
   Image img;
   std::string buf;
@@ -713,7 +748,7 @@ void read_image(Ctx& ctx, const Value& j, Object& o, const std::string& path) {
       if (!v.is_string())
         ctx.error(path, "image.sprite must be a text");
       else
-        img.sprite.name = v.text(buf);
+        img.sprite.name = v.string();
     } else if (k == "shape") {
       const std::string_view s = v.is_string() ? std::string_view(v.text(buf)) : "";
       if (s == "rect")
@@ -738,7 +773,7 @@ void read_image(Ctx& ctx, const Value& j, Object& o, const std::string& path) {
   o.image = std::move(img);
 }
 
-void read_label(Ctx& ctx, const Value& j, Object& o, const std::string& path) {
+void read_label(Ctx& ctx, const Value& j, Object& o, const Path& path) {
   if (!j.is_object()) return ctx.error(path, "\"label\" must be an object");
   Label lab;
   std::string buf;
@@ -747,7 +782,7 @@ void read_label(Ctx& ctx, const Value& j, Object& o, const std::string& path) {
       if (!v.is_string())
         ctx.error(path, "label.text must be a text");
       else
-        lab.text = v.text(buf);
+        lab.text = v.string();
     } else if (k == "font") {
       std::string f = v.is_string() ? v.text(buf) : std::string();
       if (f != "sans" && f != "sans-bold") ctx.error(path, "label.font must be sans or sans-bold");
@@ -780,15 +815,15 @@ void read_label(Ctx& ctx, const Value& j, Object& o, const std::string& path) {
   o.label = std::move(lab);
 }
 
-void read_button(Ctx& ctx, const Value& j, Object& o, const std::string& path) {
+void read_button(Ctx& ctx, const Value& j, Object& o, const Path& path) {
   Button b;
   std::string buf;
   if (j.is_string()) {
-    b.call = j.text(buf);
+    b.call = j.string();
   } else if (j.is_object()) {
     for_each_property(j, [&](std::string_view k, const Value& v) {
       if (k == "call" && v.is_string())
-        b.call = v.text(buf);
+        b.call = v.string();
       else if (int arg = 0; k == "arg" && integer(*v.j, std::numeric_limits<int>::min(),
                                                   std::numeric_limits<int>::max(), arg))
         b.arg = arg;
@@ -803,10 +838,10 @@ void read_button(Ctx& ctx, const Value& j, Object& o, const std::string& path) {
   }
   if (b.call.empty()) ctx.error(path, "button has no \"call\"");
   o.button = std::move(b);
-  ctx.buttons.emplace_back(&o, path);
+  ctx.buttons.push_back(&o);
 }
 
-void read_scroll(Ctx& ctx, const Value& j, Object& o, const std::string& path) {
+void read_scroll(Ctx& ctx, const Value& j, Object& o, const Path& path) {
   Value content;
   bool known = j.is_object() && find_property(j, "content", content);
   if (known)
@@ -828,16 +863,17 @@ void read_scroll(Ctx& ctx, const Value& j, Object& o, const std::string& path) {
 }
 
 std::unique_ptr<Object> build(Ctx& ctx, const Layer* layers, std::size_t n, const Concrete& c,
-                              const std::string& parent_path);
+                              const Path* parent);
 
 void build_children(Ctx& ctx, const json& list, const Copy* copy, Object& parent,
-                    const std::string& path) {
+                    const Path& path) {
   if (!list.is_array()) return ctx.error(path, "\"children\" must be a list");
   int index = 0;
   Expansion items;
   for (auto& item : list) {
     if (ctx.too_many) return;
-    Where where{path};
+    Where where;
+    where.parent = &path;
     if (const json* name = member(item, "name"); name && name->is_string())
       where.name = name, where.copy = copy;
     else
@@ -852,7 +888,7 @@ void build_children(Ctx& ctx, const json& list, const Copy* copy, Object& parent
         ctx.too_many = true;
         return;
       }
-      if (auto child = build(ctx, items.layers.data() + one.first, one.count, one, path))
+      if (auto child = build(ctx, items.layers.data() + one.first, one.count, one, &path))
         parent.add_child(std::move(child));
     }
   }
@@ -860,17 +896,16 @@ void build_children(Ctx& ctx, const json& list, const Copy* copy, Object& parent
 
 // Builds one concrete object from its layers of properties, and its children.
 std::unique_ptr<Object> build(Ctx& ctx, const Layer* layers, std::size_t n, const Concrete& c,
-                              const std::string& parent_path) {
+                              const Path* parent) {
   std::string name;
   std::string buf;
   if (Value v; find_property(layers, n, "name", v)) {
-    if (!v.is_string() || v.text(buf).empty())
-      ctx.error(parent_path, "\"name\" must be a non-empty text");
-    else
-      name = v.text(buf);
+    if (v.is_string()) name = v.string();
+    if (name.empty())
+      ctx.error(parent ? parent->str() : std::string(), "\"name\" must be a non-empty text");
   }
-  std::string path = parent_path.empty() ? name : parent_path + "/" + (name.empty() ? "?" : name);
   auto o = std::make_unique<Object>(std::move(name));
+  const Path path{parent, o->name()};
   // The set holds views of the names of the objects built, which outlive it.
   if (!o->name().empty() && !ctx.names.insert(o->name()))
     ctx.error(path, "duplicate name \"" + o->name() + "\"");
@@ -945,7 +980,14 @@ std::unique_ptr<Object> build(Ctx& ctx, const Layer* layers, std::size_t n, cons
       ctx.error(path, "unknown property \"" + std::string(k) + "\"");
     }
   });
-  if (children) build_children(ctx, *children, children_copy, *o, path);
+  if (children && ctx.nesting == kMaxNesting) {
+    ctx.error(path, "objects are nested more than " + std::to_string(kMaxNesting) + " deep");
+    ctx.too_many = true;
+  } else if (children) {
+    ++ctx.nesting;
+    build_children(ctx, *children, children_copy, *o, path);
+    --ctx.nesting;
+  }
   if (o->scroll) {
     ScrollView& sv = *o->scroll;
     for (auto& ch : o->children()) {
@@ -970,7 +1012,7 @@ void check_buttons(Ctx& ctx) {
   std::vector<const ComponentRegistry::TypeInfo*> infos;
   for (auto& att : ctx.components)
     if (const auto* info = ctx.registry.find(att.type)) infos.push_back(info);
-  for (auto& [obj, path] : ctx.buttons) {
+  for (const Object* obj : ctx.buttons) {
     const Button& b = *obj->button;
     bool plain = false, with_int = false;
     for (const auto* info : infos) {
@@ -978,11 +1020,12 @@ void check_buttons(Ctx& ctx) {
       with_int = with_int || info->int_ops.count(b.call);
     }
     if (!plain && !with_int)
-      ctx.error(path, "button calls \"" + b.call + "\", which no component of the scene has");
+      ctx.error(path_of(*obj),
+                "button calls \"" + b.call + "\", which no component of the scene has");
     else if (b.arg && !with_int)
-      ctx.error(path, "button passes an argument to \"" + b.call + "\", which takes none");
+      ctx.error(path_of(*obj), "button passes an argument to \"" + b.call + "\", which takes none");
     else if (!b.arg && !plain)
-      ctx.error(path, "button calls \"" + b.call + "\" without the argument it needs");
+      ctx.error(path_of(*obj), "button calls \"" + b.call + "\" without the argument it needs");
   }
 }
 
@@ -1028,7 +1071,7 @@ void check(Ctx& ctx, const json& doc, LoadedLayout& out) {
     expand(ctx, doc["root"], nullptr, Where{"root"}, roots);
     if (roots.objects.size() == 1)
       out.root = build(ctx, roots.layers.data() + roots.objects[0].first, roots.objects[0].count,
-                       roots.objects[0], "");
+                       roots.objects[0], nullptr);
     else
       ctx.error("root", "the root cannot repeat");
   }

@@ -182,6 +182,10 @@ TEST(Layout, HostileFilesAreReportedNotFatal) {
       {"sounds beyond int", wrap(R"({"name": "A", "sounds": 18446744073709551615})"),
        "\"sounds\" must be a count"},
       {"deep nesting", wrap(deep), "nested more than 64 levels"},
+      {"a style holding itself",
+       R"({"scene": "S", "styles": {"s": {"children": [{"style": "s"}]}},
+           "root": {"name": "R", "style": "s"}})",
+       "objects are nested more than 256 deep"},
   };
   expect_refused(cases, reg);
 }
