@@ -58,7 +58,7 @@ class NameSet {
   }
   void grow() {
     std::vector<std::string_view> old = std::move(slots_);
-    slots_.assign(std::max<std::size_t>(256, old.size() * 2), std::string_view());
+    slots_.assign(std::max<std::size_t>(4096, old.size() * 2), std::string_view());
     for (std::string_view n : old)
       if (n.data()) place(n);
   }
@@ -656,8 +656,13 @@ void expand_repeat(Ctx& ctx, json resolved, const Where& where, Expansion& out) 
     float x = base[0] + pitch[0] * static_cast<float>(col) + row_pitch[0] * static_cast<float>(row);
     float y = base[1] + pitch[1] * static_cast<float>(col) + row_pitch[1] * static_cast<float>(row);
     json& changes = placed.changes;
+    json::array_t pos;
+    pos.reserve(3);
+    pos.emplace_back(x);
+    pos.emplace_back(y);
+    pos.emplace_back(base[2]);
     changes = json::object();
-    changes["pos"] = json::array({x, y, base[2]});
+    changes.emplace("pos", std::move(pos));
     if (arg) {
       std::string buf;
       const std::string& a = text_of(*arg, &copy, buf);
@@ -678,14 +683,27 @@ void expand(Ctx& ctx, const json& node, const Copy* copy, const Where& where, Ex
     ctx.error(where.str(), "an object must be a JSON object");
     return;
   }
-  if (node.contains("template")) {
+  // The properties that decide how it expands, found in one pass.
+  const json *style = nullptr, *instance = nullptr, *repeat = nullptr, *children = nullptr;
+  for (auto it = node.begin(); it != node.end(); ++it) {
+    const std::string_view k = it.key();
+    if (k == "style")
+      style = &it.value();
+    else if (k == "template")
+      instance = &it.value();
+    else if (k == "repeat")
+      repeat = &it.value();
+    else if (k == "children")
+      children = &it.value();
+  }
+  if (instance) {
     if (!copy) return expand_template(ctx, node, where, out);
     return expand_template(ctx, substitute_all(node, copy->value, copy->ordinal), where, out);
   }
   const std::size_t first = out.layers.size();
-  if (const json* st_at = member(node, "style")) {
+  if (style) {
     std::vector<std::string> names;
-    const json& st = *st_at;
+    const json& st = *style;
     std::string buf;
     bool named = st.is_string() || st.is_array();
     if (st.is_string()) {
@@ -701,23 +719,23 @@ void expand(Ctx& ctx, const json& node, const Copy* copy, const Where& where, Ex
     if (names.empty() || !named)
       ctx.error(where.str(), "\"style\" must be a name or a list of names");
     for (auto& n : names) {
-      const json* style = ctx.styles ? member(*ctx.styles, n) : nullptr;
-      if (!style) {
+      const json* named_style = ctx.styles ? member(*ctx.styles, n) : nullptr;
+      if (!named_style) {
         ctx.error(where.str(), "unknown style \"" + n + "\"");
         continue;
       }
-      if (!style->is_object()) {
+      if (!named_style->is_object()) {
         ctx.error(where.str(), "style \"" + n + "\" must be an object");
         continue;
       }
-      out.layers.push_back(Layer{style, nullptr, false});
+      out.layers.push_back(Layer{named_style, nullptr, false});
     }
   }
-  if (!node.contains("repeat")) {
+  if (!repeat) {
     out.layers.push_back(Layer{&node, copy, true});
     Concrete c{first, out.layers.size() - first};
-    if (const json* ch = member(node, "children")) {
-      c.children = ch;
+    if (children) {
+      c.children = children;
       c.children_copy = copy;
     }
     out.objects.push_back(c);
@@ -914,18 +932,28 @@ std::unique_ptr<Object> build(Ctx& ctx, const Layer* layers, std::size_t n, cons
   for_each_property(layers, n, [&](std::string_view k, const Value& value) {
     const json& v = *value.j;
     float f[3] = {0, 0, 0};
+    // The commonest first.
     if (k == "name") {
-    } else if (k == "shown") {
-      if (!v.is_boolean())
-        ctx.error(path, "\"shown\" must be true or false");
-      else
-        o->set_shown(v.get<bool>());
     } else if (k == "pos") {
       if (!vec(v, 2, 3, f)) ctx.error(path, "\"pos\" must be [x, y] or [x, y, z]");
       o->position = {f[0], f[1], f[2]};
     } else if (k == "size") {
       if (!vec(v, 2, 2, f)) ctx.error(path, "\"size\" must be [w, h]");
       o->size = {f[0], f[1]};
+    } else if (k == "image") {
+      read_image(ctx, value, *o, path);
+    } else if (k == "label") {
+      read_label(ctx, value, *o, path);
+    } else if (k == "children") {
+      children = &v;
+      children_copy = value.copy;
+    } else if (k == "button") {
+      read_button(ctx, value, *o, path);
+    } else if (k == "shown") {
+      if (!v.is_boolean())
+        ctx.error(path, "\"shown\" must be true or false");
+      else
+        o->set_shown(v.get<bool>());
     } else if (k == "scale") {
       if (number(v, f[0]))
         o->scale = {f[0], f[0]};
@@ -942,12 +970,6 @@ std::unique_ptr<Object> build(Ctx& ctx, const Layer* layers, std::size_t n, cons
         ctx.error(path, "\"clip\" must be true or false");
       else
         o->clip_children = v.get<bool>();
-    } else if (k == "image") {
-      read_image(ctx, value, *o, path);
-    } else if (k == "label") {
-      read_label(ctx, value, *o, path);
-    } else if (k == "button") {
-      read_button(ctx, value, *o, path);
     } else if (k == "sounds") {
       int count = 0;
       if (!integer(v, 0, 32, count))
@@ -973,9 +995,6 @@ std::unique_ptr<Object> build(Ctx& ctx, const Layer* layers, std::size_t n, cons
         else
           ctx.components.push_back({o.get(), std::move(type)});
       }
-    } else if (k == "children") {
-      children = &v;
-      children_copy = value.copy;
     } else {
       ctx.error(path, "unknown property \"" + std::string(k) + "\"");
     }
