@@ -85,6 +85,8 @@ std::string path_of(const Object& o) {
   return up + "/" + (o.name().empty() ? std::string("?") : o.name());
 }
 
+struct Expansion;
+
 struct Ctx {
   Ctx(std::string f, const ComponentRegistry& r) : file(std::move(f)), registry(r) {}
   std::string file;
@@ -99,7 +101,9 @@ struct Ctx {
   std::size_t objects = 0;   // built so far
   std::size_t expanded = 0;  // spent of kMaxExpanded
   std::size_t nesting = 0;   // of the object being built
-  bool too_many = false;     // reported once, then nothing more is built
+  // One expansion for each level of nesting, its room kept from one list to the next.
+  std::vector<std::unique_ptr<Expansion>> expansions;
+  bool too_many = false;  // reported once, then nothing more is built
 
   void error(const std::string& path, const std::string& what) {
     errors.push_back(file + ": " + (path.empty() ? "" : path + ": ") + what);
@@ -887,7 +891,9 @@ void build_children(Ctx& ctx, const json& list, const Copy* copy, Object& parent
                     const Path& path) {
   if (!list.is_array()) return ctx.error(path, "\"children\" must be a list");
   int index = 0;
-  Expansion items;
+  while (ctx.expansions.size() <= ctx.nesting)
+    ctx.expansions.push_back(std::make_unique<Expansion>());
+  Expansion& items = *ctx.expansions[ctx.nesting];
   for (auto& item : list) {
     if (ctx.too_many) return;
     Where where;
