@@ -318,11 +318,18 @@ const json* member(const json& j, std::string_view key) {
 
 // One source of properties: a JSON object, the copy whose value its texts take, and whether
 // it is an object's own properties, whose "style" and "children" are not properties.
+// Keys of a layer that are not properties: an object's own "style" and, unless it repeats,
+// "children"; a repeat's copies' "repeat".
+enum Hidden : unsigned { kNone = 0, kStyle = 1, kChildren = 2, kRepeat = 4 };
+
 struct Layer {
   const json* obj;
   const Copy* copy;
-  bool own;
-  bool hides(std::string_view key) const { return own && (key == "style" || key == "children"); }
+  unsigned hidden;
+  bool hides(std::string_view key) const {
+    return (hidden & kStyle && key == "style") || (hidden & kChildren && key == "children") ||
+           (hidden & kRepeat && key == "repeat");
+  }
 };
 
 // A few layers in place, more on the heap: a value seldom merges more than three.
@@ -369,8 +376,8 @@ struct Value {
   // A later layer's value for the same key replaces a non-object and merges into an object.
   void add(const json& v, const Copy* c) {
     if (v.is_object() && j && j->is_object()) {
-      if (merged.empty()) merged.push_back(Layer{j, copy, false});
-      merged.push_back(Layer{&v, c, false});
+      if (merged.empty()) merged.push_back(Layer{j, copy, kNone});
+      merged.push_back(Layer{&v, c, kNone});
     } else {
       merged.clear();
     }
@@ -423,7 +430,7 @@ void for_each_property(const Layer* layers, std::size_t n, F&& f) {
 template <class F>
 void for_each_property(const Value& v, F&& f) {
   if (v.merged.empty()) {
-    const Layer one{v.j, v.copy, false};
+    const Layer one{v.j, v.copy, kNone};
     for_each_property(&one, 1, f);
   } else {
     for_each_property(v.merged.data(), v.merged.size(), f);
@@ -443,10 +450,28 @@ bool find_property(const Layer* layers, std::size_t n, const std::string& key, V
 
 bool find_property(const Value& v, const std::string& key, Value& out) {
   if (v.merged.empty()) {
-    const Layer one{v.j, v.copy, false};
+    const Layer one{v.j, v.copy, kNone};
     return find_property(&one, 1, key, out);
   }
   return find_property(v.merged.data(), v.merged.size(), key, out);
+}
+
+// What copying the merged properties of the layers would cost, as cost_of counts it.
+std::size_t cost_of(const Layer* layers, std::size_t n) {
+  std::size_t cost = 1;
+  for_each_property(layers, n, [&](const std::string& k, const Value& v) {
+    cost +=
+        k.size() + (v.merged.empty() ? cost_of(*v.j) : cost_of(v.merged.data(), v.merged.size()));
+  });
+  return cost;
+}
+
+// A value of layers without copies' texts, merged into one.
+json merged(const Value& v) {
+  if (v.merged.empty()) return *v.j;
+  json out = json::object();
+  for (std::size_t i = 0; i < v.merged.size(); ++i) merge_into(out, *v.merged.data()[i].obj);
+  return out;
 }
 
 // A layout writes every colour with its '#'.
@@ -484,7 +509,8 @@ struct Concrete {
   const Copy* children_copy = nullptr;
 };
 
-// A repeat's merged properties, and each copy's value and placing.
+// A repeat's copies, each with its value and placing, and its properties merged into one where
+// they cannot be read in place.
 struct Repeated {
   json props;
   struct Placed {
@@ -584,9 +610,12 @@ void expand_template(Ctx& ctx, const json& node, const Where& where, Expansion& 
 
 // The copies a "repeat" makes of an object whose properties (styles merged, own properties
 // and children written in) are `resolved`.
-void expand_repeat(Ctx& ctx, json resolved, const Where& where, Expansion& out) {
-  json rep = std::move(resolved["repeat"]);
-  resolved.erase("repeat");
+void expand_repeat(Ctx& ctx, std::vector<Layer> src, std::unique_ptr<Repeated> repeated,
+                   const Where& where, Expansion& out) {
+  Value rep_at;
+  find_property(src.data(), src.size(), "repeat", rep_at);
+  const json rep = merged(rep_at);
+  for (Layer& l : src) l.hidden |= kRepeat;
   if (!rep.is_object()) {
     ctx.error(where.str(), "\"repeat\" must be an object");
     return;
@@ -634,7 +663,7 @@ void expand_repeat(Ctx& ctx, json resolved, const Where& where, Expansion& out) 
   // copied whole.
   std::size_t longest = 0;
   for (auto& v : values) longest = std::max(longest, v.size());
-  const std::size_t cost = cost_of(resolved) * (1 + longest);
+  const std::size_t cost = cost_of(src.data(), src.size()) * (1 + longest);
   if (cost > kMaxExpanded || values.size() * cost > kMaxExpanded - ctx.expanded) {
     ctx.error(where.str(), "\"repeat\" makes the layout too large");
     ctx.too_many = true;
@@ -642,16 +671,14 @@ void expand_repeat(Ctx& ctx, json resolved, const Where& where, Expansion& out) 
   }
   ctx.expanded += values.size() * cost;
   float base[3] = {0, 0, 0};
-  if (const json* pos = member(resolved, "pos")) vec(*pos, 2, 3, base);
+  if (Value pos; find_property(src.data(), src.size(), "pos", pos)) vec(*pos.j, 2, 3, base);
   // A button argument written as "{i}" becomes the integer value.
   const json* arg = nullptr;
-  if (const json* b = member(resolved, "button"))
-    if (const json* a = member(*b, "arg"); a && a->is_string()) arg = a;
-  auto& repeated = *out.repeats.emplace_back(std::make_unique<Repeated>());
-  repeated.props = std::move(resolved);
-  repeated.copies.resize(values.size());  // not resized again: the layers point into it
+  if (Value b; find_property(src.data(), src.size(), "button", b) && b.is_object())
+    if (Value a; find_property(b, "arg", a) && a.is_string()) arg = a.j;
+  repeated->copies.resize(values.size());  // not resized again: the layers point into it
   for (std::size_t k = 0; k < values.size(); ++k) {
-    Repeated::Placed& placed = repeated.copies[k];
+    Repeated::Placed& placed = repeated->copies[k];
     Copy& copy = placed.copy;
     copy.value = std::move(values[k]);
     copy.ordinal = static_cast<int>(k) + 1;
@@ -674,10 +701,11 @@ void expand_repeat(Ctx& ctx, json resolved, const Where& where, Expansion& out) 
       auto r = std::from_chars(a.data(), a.data() + a.size(), v);
       if (r.ec == std::errc() && r.ptr == a.data() + a.size()) changes["button"]["arg"] = v;
     }
-    out.objects.push_back(Concrete{out.layers.size(), 2});
-    out.layers.push_back(Layer{&repeated.props, &copy, false});
-    out.layers.push_back(Layer{&changes, nullptr, false});
+    out.objects.push_back(Concrete{out.layers.size(), src.size() + 1});
+    for (const Layer& l : src) out.layers.push_back(Layer{l.obj, &copy, l.hidden});
+    out.layers.push_back(Layer{&changes, nullptr, kNone});
   }
+  out.repeats.push_back(std::move(repeated));
 }
 
 // Expands "repeat" objects and template instances and resolves styles; returns the list of
@@ -732,11 +760,11 @@ void expand(Ctx& ctx, const json& node, const Copy* copy, const Where& where, Ex
         ctx.error(where.str(), "style \"" + n + "\" must be an object");
         continue;
       }
-      out.layers.push_back(Layer{named_style, nullptr, false});
+      out.layers.push_back(Layer{named_style, nullptr, kNone});
     }
   }
   if (!repeat) {
-    out.layers.push_back(Layer{&node, copy, true});
+    out.layers.push_back(Layer{&node, copy, kStyle | kChildren});
     Concrete c{first, out.layers.size() - first};
     if (children) {
       c.children = children;
@@ -745,18 +773,24 @@ void expand(Ctx& ctx, const json& node, const Copy* copy, const Where& where, Ex
     out.objects.push_back(c);
     return;
   }
-  // A repeat's copies differ only in their texts and positions: its properties are merged once.
-  json resolved = json::object();
-  for (std::size_t i = first; i < out.layers.size(); ++i) merge_into(resolved, *out.layers[i].obj);
+  // A repeat's copies read its styles and its own properties in place, each with its value.
+  std::vector<Layer> src(out.layers.begin() + static_cast<std::ptrdiff_t>(first), out.layers.end());
   out.layers.resize(first);
-  for (auto it = node.begin(); it != node.end(); ++it) {
-    if (it.key() == "style") continue;
-    if (copy)
-      merge_property(resolved, it.key(), substitute_all(it.value(), copy->value, copy->ordinal));
-    else
-      merge_property(resolved, it.key(), it.value());
+  auto repeated = std::make_unique<Repeated>();
+  if (!copy) {
+    src.push_back(Layer{&node, nullptr, kStyle});
+  } else {
+    // Inside another repeat's copy, whose value goes into its own texts first, they are merged
+    // into one object.
+    json& resolved = repeated->props;
+    resolved = json::object();
+    for (const Layer& l : src) merge_into(resolved, *l.obj);
+    for (auto it = node.begin(); it != node.end(); ++it)
+      if (it.key() != "style")
+        merge_property(resolved, it.key(), substitute_all(it.value(), copy->value, copy->ordinal));
+    src.assign(1, Layer{&resolved, nullptr, kNone});
   }
-  expand_repeat(ctx, std::move(resolved), where, out);
+  expand_repeat(ctx, std::move(src), std::move(repeated), where, out);
 }
 
 void read_image(Ctx& ctx, const Value& j, Object& o, const Path& path) {
