@@ -40,7 +40,8 @@ Loaded load() {
   find(m.Playing, "Mix_Playing");
   find(m.Volume, "Mix_Volume");
   find(m.GetChunk, "Mix_GetChunk");
-  // The library stays loaded for the rest of the run: chunks and the device live in it.
+  // One that lacks a function is let go; a whole one stays loaded for the rest of the run, since
+  // the chunks and the device live in it.
   if (!complete) SDL_UnloadObject(library);
   return out;
 }

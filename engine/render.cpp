@@ -509,7 +509,7 @@ class SdlRenderer final : public Renderer {
     for (auto& [k, s] : sheets_)
       if (s.texture) SDL_DestroyTexture(s.texture);
     for (auto& [r, t] : corners_) SDL_DestroyTexture(t);
-    for (auto& [k, list] : scaled_)
+    for (auto& [k, list] : variants_)
       for (Variant& v : list) SDL_DestroyTexture(v.texture);
     if (notice_tex_) SDL_DestroyTexture(notice_tex_);
     SDL_DestroyRenderer(r_);
@@ -863,7 +863,7 @@ class SdlRenderer final : public Renderer {
       } else if (!(e.op == op)) {
         damage(e.op.bounds);
         damage(op.bounds);
-      } else if (auto s = scaled_.find(key); s != scaled_.end() && s->second.size() > 1) {
+      } else if (auto s = variants_.find(key); s != variants_.end() && s->second.size() > 1) {
         keep_last_drawn(s->second);
       }
       e.op = op;
@@ -875,9 +875,9 @@ class SdlRenderer final : public Renderer {
         continue;
       }
       damage(it->second.op.bounds);
-      if (auto s = scaled_.find(it->first); s != scaled_.end()) {
+      if (auto s = variants_.find(it->first); s != variants_.end()) {
         for (Variant& v : s->second) SDL_DestroyTexture(v.texture);
-        scaled_.erase(s);
+        variants_.erase(s);
       }
       it = last_.erase(it);
     }
@@ -1018,7 +1018,7 @@ class SdlRenderer final : public Renderer {
       if (op.src.empty()) SDL_QueryTexture(op.texture, nullptr, nullptr, &sw, &sh);
       if (sw == w && sh == h) return nullptr;
     }
-    std::vector<Variant>& list = scaled_[key];
+    std::vector<Variant>& list = variants_[key];
     for (Variant& v : list)
       if (v.serial == op.serial && v.src == op.src && v.w == w && v.h == h &&
           v.rotation == op.rotation && v.flip == op.flip) {
@@ -1399,8 +1399,8 @@ class SdlRenderer final : public Renderer {
     std::vector<std::string> out;
     if (!o.label || o.label->text.empty()) return out;
     const Label& lab = *o.label;
-    int px = std::max(1, static_cast<int>(std::lround(lab.size * scale_)));
-    int wrap_px = lab.wrap ? std::max(1, static_cast<int>(o.size.x * scale_)) : 0;
+    const int px = text_px(lab);
+    const int wrap_px = text_wrap_px(o);
     for (const Line& l : layout_text(lab.text, fonts_.chain(lab.font, px), wrap_px)) {
       std::string line;
       for (const Run& r : l) line += r.text;
@@ -1409,10 +1409,18 @@ class SdlRenderer final : public Renderer {
     return out;
   }
 
+  // A label's text size in pixels at the present scale: what its fonts are opened at.
+  int text_px(const Label& lab) const {
+    return std::max(1, static_cast<int>(std::lround(lab.size * scale_)));
+  }
+  // The width in pixels a label's text wraps at, 0 for one that does not wrap.
+  int text_wrap_px(const Object& o) const {
+    return o.label->wrap ? std::max(1, static_cast<int>(o.size.x * scale_)) : 0;
+  }
+
   void open_fonts(const Object& o) override {
     if (!o.label) return;
-    const int px = std::max(1, static_cast<int>(std::lround(o.label->size * scale_)));
-    fonts_.chain(o.label->font, px).primary();
+    fonts_.chain(o.label->font, text_px(*o.label)).primary();
   }
 
   Vec2 text_size(Object& o) override {
@@ -1426,9 +1434,8 @@ class SdlRenderer final : public Renderer {
   const CachedText* text_texture(Object& o) {
     const Label& lab = *o.label;
     if (lab.text.empty() || lab.color.a == 0) return nullptr;
-    float k = scale_;
-    int px = std::max(1, static_cast<int>(std::lround(lab.size * k)));
-    int wrap_px = lab.wrap ? std::max(1, static_cast<int>(o.size.x * k)) : 0;
+    const int px = text_px(lab);
+    const int wrap_px = text_wrap_px(o);
     CachedText& ct = texts_[&o];
     if (ct.texture && ct.text == lab.text && ct.font == lab.font && ct.px == px &&
         ct.wrap_px == wrap_px && ct.align == lab.align && ct.line_spacing == lab.line_spacing)
@@ -1472,7 +1479,7 @@ class SdlRenderer final : public Renderer {
   // Partial redraws: this frame's calls, the last frame's by object, the damage.
   std::vector<std::pair<OpKey, DrawOp>> ops_;
   std::unordered_map<OpKey, Entry> last_;
-  std::unordered_map<OpKey, std::vector<Variant>> scaled_;
+  std::unordered_map<OpKey, std::vector<Variant>> variants_;
   std::vector<Rect> damage_;
   std::vector<SDL_Rect> present_rects_;
   long stamp_ = 0, redrawn_ = 0;

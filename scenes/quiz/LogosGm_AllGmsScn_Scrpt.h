@@ -47,8 +47,11 @@ class LogosGm_AllGmsScn_Scrpt {
 
   // Start-up and binding
   void Load_GmObjs();
-  // The category icons, decoded by the time a screen first shows them (asked for at start).
+  // The icon sheets, taken when a screen first shows them: the category icons (asked for at
+  // start, so decoded by then) and the other games' (decoded when their panel first opens: most
+  // players never open it, and the sheet would be held undrawn all game).
   const engine::SpriteList& CategoryIcons();
+  const engine::SpriteList& OtherGamesIcons();
 
   // Navigation
   void Disply_Main_Menu_Panel();

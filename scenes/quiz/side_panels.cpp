@@ -48,10 +48,6 @@ void C::Disply_OtherGames_Panel() {
 
   auto* cat = LogosGm_Common_Scrpt;
   int n = cat ? cat->Num_of_OtherLogoGms : 0;
-  // The icons decode when the panel first opens (a couple of milliseconds), not with the
-  // menu: most players never open it, and the sheet would be held undrawn all game.
-  if (OtherGamesIcons_sprites.empty() && n > 0)
-    OtherGamesIcons_sprites = app().resources().load_sheet("OtherGamesIcons");
   LayOutList(OtherGames_Scroll_View_Container, OtherGames_ScrollView_ButtonsSet, n, 390);
 
   int last = std::min<int>(MaxNumOfOthrGmButtons, static_cast<int>(OtherGmButtonsGmObj.size()) - 1);
@@ -69,8 +65,8 @@ void C::Disply_OtherGames_Panel() {
     engine::set_text(scene().find("Other_Game_Description_Text_" + k),
                      ListOnLines(cat->Gm_LogosGm_OtherGamesDscrptnTxt));
     std::size_t icon = static_cast<std::size_t>(cat->OthrGmsLogoIconsSpriteNum - 1);
-    if (LogoSprite_RefRenderer && icon < OtherGamesIcons_sprites.size()) {
-      *LogoSprite_RefRenderer = OtherGamesIcons_sprites[icon];
+    if (LogoSprite_RefRenderer && icon < OtherGamesIcons().size()) {
+      *LogoSprite_RefRenderer = OtherGamesIcons()[icon];
       engine::set_sprite(scene().find("Other_Game_Logo_" + k), *LogoSprite_RefRenderer);
     }
   }

@@ -322,10 +322,20 @@ void C::Load_GmObjs() {
   }
 }
 
+namespace {
+// A sheet's sprites, loaded into `held` on the first call.
+const engine::SpriteList& LoadedOnce(engine::Resources& resources, engine::SpriteList& held,
+                                     const char* sheet) {
+  if (held.empty()) held = resources.load_sheet(sheet);
+  return held;
+}
+}  // namespace
+
 const engine::SpriteList& C::CategoryIcons() {
-  if (LogoGmTypIcons_sprites.empty())
-    LogoGmTypIcons_sprites = app().resources().load_sheet("LogoGmsIcons");
-  return LogoGmTypIcons_sprites;
+  return LoadedOnce(app().resources(), LogoGmTypIcons_sprites, "LogoGmsIcons");
+}
+const engine::SpriteList& C::OtherGamesIcons() {
+  return LoadedOnce(app().resources(), OtherGamesIcons_sprites, "OtherGamesIcons");
 }
 
 std::vector<std::string> C::BoundNames() {

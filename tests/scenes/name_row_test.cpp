@@ -164,9 +164,7 @@ TEST_F(QuizPlayTest, ALongWordStandsOnOneSmallerLine) {
   for (const Case& c :
        {Case{kTrucks, 1, 11, "FREIGHTLINER"}, Case{kAerospace, 3, 17, "AGUSTAWESTLAND"}}) {
     SCOPED_TRACE(c.name);
-    open_set(c.category, c.set);
-    quiz().Disply_ActGm_Panel(c.level);
-    settle();
+    show_level(c.category, c.set, c.level);
     Quiz& q = quiz();
     ASSERT_EQ(std::string(q.LogosGm_Common_Scrpt->Gm_LogoNamesTxt), c.name);
     const auto x = [&](int k) {

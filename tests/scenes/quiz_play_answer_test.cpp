@@ -66,9 +66,7 @@ TEST_F(QuizAnswerTest, TheRibbonShowsTheLevelsPlaceInItsSet) {
                         Case{2, 30, true, "30 of 30", "1 of 30", "1 of 30"},
                         Case{2, 1, false, "1 of 30", "30 of 30", "30 of 30"},
                         Case{8, 10, true, "10 of 10", "1 of 10", "1 of 10"}}) {
-    open_set(kCars, c.set);
-    quiz().Disply_ActGm_Panel(c.level);
-    settle();
+    show_level(kCars, c.set, c.level);
     EXPECT_EQ(text("LvlPlace_ActGm_Panel"), c.open_place);
     if (c.step_next)
       quiz().Sel_NextLvl();
@@ -107,9 +105,7 @@ TEST_F(QuizAnswerTest, TheBrandsTextFitsOrShowsThatItScrolls) {
                         {kAirlines, 1, 15, "SWISS INTERNATIONAL AIRLINES"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    open_set(c.category, c.set);
-    quiz().Disply_ActGm_Panel(c.level);
-    settle();
+    show_level(c.category, c.set, c.level);
     quiz().RevealAnswer();
     settle();
     Quiz& q = quiz();
@@ -149,9 +145,7 @@ TEST_F(QuizAnswerTest, TheBrandsTextFitsOrShowsThatItScrolls) {
 }
 
 TEST_F(QuizAnswerTest, AnswerPanelHidesTheGapOfBmwM) {
-  open_set(kCars, 2);
-  quiz().Disply_ActGm_Panel(20);
-  settle();
+  show_level(kCars, 2, 20);
   type("BMWM");
   Quiz& q = quiz();
   ASSERT_TRUE(engine::is_shown(q.LogoAnsPanel));

@@ -58,6 +58,12 @@ class QuizPlayTest : public testing_support::HeadlessTest {
     quiz().Disply_LvlButtons_Scroll_View_Panel(set);
     settle();
   }
+  // A level's page shown straight from its set's grid, locked or not, as a step shows it.
+  void show_level(int category, int set, int level) {
+    open_set(category, set);
+    quiz().Disply_ActGm_Panel(level);
+    settle();
+  }
   // A level of a set, opened by tapping its button on the level grid.
   void open_level(int category, int set, int level) {
     open_set(category, set);

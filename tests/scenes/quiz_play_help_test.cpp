@@ -19,9 +19,7 @@ TEST_F(QuizHelpTest, HelpRevealsEveryOddPosition) {
   for (const Case& c :
        {Case{2, 20, "B.W{M"}, Case{1, 4, "M.R.E.E.-.E.Z"}, Case{1, 30, "C.T.OËN"}}) {
     SCOPED_TRACE(c.after_help);
-    open_set(kCars, c.set);
-    quiz().Disply_ActGm_Panel(c.level);
-    settle();
+    show_level(kCars, c.set, c.level);
     EXPECT_FALSE(engine::is_shown(quiz().SolutionBut_ActGmPanel));
     tap("HelpBut_ActGmPanel");
     std::string got;
@@ -70,9 +68,7 @@ TEST_F(QuizHelpTest, HelpInTheWrongStateKeepsTypingRefused) {
 
 // BMW M: the player types X and M into slots 1 and 2; help then fills 1, 3 and 5.
 TEST_F(QuizHelpTest, NameCompletedByHelpIsCheckedAtTheNextKey) {
-  open_set(kCars, 2);
-  quiz().Disply_ActGm_Panel(20);
-  settle();
+  show_level(kCars, 2, 20);
   type("XM");
   tap("HelpBut_ActGmPanel");
   EXPECT_EQ(slots(), "BMW{M");

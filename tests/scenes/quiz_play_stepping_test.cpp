@@ -51,9 +51,7 @@ TEST_F(QuizSteppingTest, StepsWrapAtTheEndsOfTheSet) {
   for (const Case& c : {Case{1, 30, true, 1}, Case{1, 1, false, 30}, Case{1, 5, true, 6},
                         Case{1, 5, false, 4}, Case{8, 10, true, 1}, Case{8, 1, false, 10}}) {
     SCOPED_TRACE(testing::Message() << "set " << c.set << " from " << c.from);
-    open_set(kCars, c.set);
-    quiz().Disply_ActGm_Panel(c.from);
-    settle();
+    show_level(kCars, c.set, c.from);
     if (c.next)
       quiz().Sel_NextLvl();
     else

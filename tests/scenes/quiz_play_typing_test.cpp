@@ -24,9 +24,7 @@ TEST_F(QuizTypingTest, SlotsOfTheThreeKinds) {
        {Case{1, kMercedes, "MERCEDES-BENZ", 13, -356, "-"},
         Case{2, kBmwM, "BMW M", 5, -142.4f, "{"}, Case{1, kCitroen, "CITROËN", 7, -213.6f, "Ë"}}) {
     SCOPED_TRACE(c.name);
-    open_set(kCars, c.set);
-    quiz().Disply_ActGm_Panel(c.level);
-    settle();
+    show_level(kCars, c.set, c.level);
     Quiz& q = quiz();
     EXPECT_TRUE(engine::is_shown(q.LogoQstnPanel));
     EXPECT_FALSE(engine::is_shown(q.LogoAnsPanel));
@@ -56,9 +54,7 @@ TEST_F(QuizTypingTest, MercedesBenzTypedAroundItsHyphen) {
 }
 
 TEST_F(QuizTypingTest, CitroenIsSixTypedLettersAndAGivenOne) {
-  open_set(kCars, 1);
-  quiz().Disply_ActGm_Panel(kCitroen);
-  settle();
+  show_level(kCars, 1, kCitroen);
   EXPECT_EQ(text("Let_6"), "Ë");
   EXPECT_EQ(slot_colour(6), kGreen);
   type("CITRO");
@@ -70,9 +66,7 @@ TEST_F(QuizTypingTest, CitroenIsSixTypedLettersAndAGivenOne) {
 }
 
 TEST_F(QuizTypingTest, BmwMSkipsItsGap) {
-  open_set(kCars, 2);
-  quiz().Disply_ActGm_Panel(kBmwM);
-  settle();
+  show_level(kCars, 2, kBmwM);
   type("BMW");
   EXPECT_EQ(slots(), "BMW{");
   type("M");

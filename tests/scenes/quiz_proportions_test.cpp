@@ -194,9 +194,7 @@ TEST_P(QuizProportionsTest, TheNameRowStandsMidwayBetweenThePictureAndTheKeyboar
                         {kAirlines, 1, 15, "SWISS INTERNATIONAL AIRLINES"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    open_set(c.category, c.set);
-    quiz().Disply_ActGm_Panel(c.level);
-    settle();
+    show_level(c.category, c.set, c.level);
     ASSERT_EQ(std::string(quiz().LogosGm_Common_Scrpt->Gm_LogoNamesTxt), c.name);
     const Box row = name_row();
     const float above = foot_above(row, {"LogoQstnBkgnd", "Bkgnd_TopRibbon"});
@@ -209,9 +207,7 @@ TEST_P(QuizProportionsTest, TheNameRowStandsMidwayBetweenThePictureAndTheKeyboar
 
 // The answer's text starts at its card's top, under the name row, however short it is.
 TEST_P(QuizProportionsTest, AShortBrandTextStandsAtTheTopOfItsCard) {
-  open_set(kCars, 1);
-  quiz().Disply_ActGm_Panel(3);
-  settle();
+  show_level(kCars, 1, 3);
   quiz().RevealAnswer();
   settle();
   const Box view = box("BrandInfo_Scroll");
@@ -262,9 +258,7 @@ TEST_P(QuizProportionsTest, TheStandInTextCardIsTheComingLevelsOwn) {
     const int to = c.next ? c.from + 1 : c.from - 1;
     SCOPED_TRACE(testing::Message() << c.category << "/" << c.set << " to " << to);
     prefs().set(store::LevelSetKey(c.category, c.set), store::LevelBit(to));
-    open_set(c.category, c.set);
-    quiz().Disply_ActGm_Panel(c.from);
-    settle();
+    show_level(c.category, c.set, c.from);
     if (c.next)
       quiz().Sel_NextLvl();
     else
