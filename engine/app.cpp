@@ -27,6 +27,7 @@
 #include "layout.h"
 #include "render.h"
 #include "script.h"
+#include "text_libraries.h"
 #include "ui.h"
 
 namespace engine {
@@ -166,6 +167,9 @@ std::optional<WindowPlace> stored_window_place(Prefs& prefs) {
 }  // namespace
 
 App::App(Options options) : options_(std::move(options)), ui_(std::make_unique<UiState>()) {
+  // The text library loads while the first scene's pictures are made; its first text waits
+  // for it.
+  load_ttf_ahead();
   set_program_name(options_.app_name);
 #if defined(__GLIBC__)
   // Big pixel buffers (decoded sheets, textures, the canvas) get mappings of their own, given

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "mixer.h"
+#include "text_libraries.h"
 
 namespace engine {
 
@@ -333,7 +334,12 @@ TTF_Font* open_font_rw(SDL_RWops* rw, int px, std::string* error) {
     if (error) *error = SDL_GetError();
     return nullptr;
   }
-  TTF_Font* font = TTF_OpenFontRW(rw, 0, px);
+  const Ttf* t = ttf(error);
+  if (!t) {
+    SDL_RWclose(rw);
+    return nullptr;
+  }
+  TTF_Font* font = t->OpenFontRW(rw, 0, px);
   if (!font) {
     if (error) *error = TTF_GetError();
     SDL_RWclose(rw);
@@ -342,7 +348,7 @@ TTF_Font* open_font_rw(SDL_RWops* rw, int px, std::string* error) {
   // Outlines as drawn, unhinted: at the sizes the game sets its texts they read as well, and
   // each glyph draws in half the time (the fonts' hinting programs run for every glyph, and the
   // light hinter analyses each font again at every size).
-  TTF_SetFontHinting(font, TTF_HINTING_NONE);
+  t->SetFontHinting(font, TTF_HINTING_NONE);
   std::lock_guard lock(g_font_files_mutex);
   g_font_files[font] = rw;
   return font;
@@ -368,7 +374,7 @@ TTF_Font* open_font_from(std::string_view bytes, int px, std::string* error) {
 
 void close_font(TTF_Font* font) {
   if (!font) return;
-  TTF_CloseFont(font);
+  ttf_of_open_font().CloseFont(font);
   SDL_RWops* rw = nullptr;
   {
     std::lock_guard lock(g_font_files_mutex);
@@ -393,9 +399,10 @@ bool blank_by_nature(std::uint32_t cp) {
 // not drawn: a damaged font can ask for a picture of gigabytes.
 bool draws_ink(TTF_Font* font, std::uint32_t cp, int limit) {
   int min_x = 0, max_x = 0, min_y = 0, max_y = 0, advance = 0;
-  if (TTF_GlyphMetrics32(font, cp, &min_x, &max_x, &min_y, &max_y, &advance) != 0) return false;
+  const Ttf& t = ttf_of_open_font();
+  if (t.GlyphMetrics32(font, cp, &min_x, &max_x, &min_y, &max_y, &advance) != 0) return false;
   if (advance > limit || max_x - min_x > limit || max_y - min_y > limit) return false;
-  SDL_Surface* s = TTF_RenderGlyph32_Blended(font, cp, SDL_Color{255, 255, 255, 255});
+  SDL_Surface* s = t.RenderGlyph32_Blended(font, cp, SDL_Color{255, 255, 255, 255});
   if (!s) return false;
   bool ink = false;
   if (s->format->BytesPerPixel == 4 && SDL_LockSurface(s) == 0) {
@@ -415,7 +422,8 @@ bool draws_ink(TTF_Font* font, std::uint32_t cp, int limit) {
 std::string font_problem(TTF_Font* font, int px) {
   // Measures far beyond the size asked for: every text would ask for a vast picture.
   const int limit = 4 * px + 16;
-  if (const int height = TTF_FontHeight(font); height <= 0 || height > limit)
+  const Ttf& t = ttf_of_open_font();
+  if (const int height = t.FontHeight(font); height <= 0 || height > limit)
     return "its measures are damaged: a line is " + std::to_string(height) + " pixels high at " +
            std::to_string(px) + " pixels";
   // The characters it provides of the alphabets and symbols below the CJK ones, else of what
@@ -423,10 +431,10 @@ std::string font_problem(TTF_Font* font, int px) {
   // five beyond, which spreads the samples and is quick.
   std::vector<std::uint32_t> provided;
   for (std::uint32_t cp = 0x21; cp < 0x3000; cp += cp < 0x250 ? 1 : 5)
-    if (!blank_by_nature(cp) && TTF_GlyphIsProvided32(font, cp)) provided.push_back(cp);
+    if (!blank_by_nature(cp) && t.GlyphIsProvided32(font, cp)) provided.push_back(cp);
   if (provided.empty())  // an alphabet of its own further on: its first few hundred
     for (std::uint32_t cp = 0x3001; cp < 0x32000 && provided.size() < 400; ++cp)
-      if (!blank_by_nature(cp) && TTF_GlyphIsProvided32(font, cp)) provided.push_back(cp);
+      if (!blank_by_nature(cp) && t.GlyphIsProvided32(font, cp)) provided.push_back(cp);
   if (provided.empty()) return "it provides no characters";
   // A few spread over them all, the first and the last among them. Marks that draw nothing
   // alone are a few in a hundred; a font cut short draws almost none.

@@ -8,8 +8,6 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cmath>
@@ -24,6 +22,7 @@
 #include "media.h"
 #include "resources.h"
 #include "scene.h"
+#include "text_libraries.h"
 #include "utf8.h"
 
 namespace engine {
@@ -90,25 +89,32 @@ Vec2 Renderer::pixels_to_canvas(Vec2 px) const {
 // has no font of that family (fontconfig would otherwise offer a stand-in).
 std::string system_font(const char* family, bool bold) {
   // A configuration of its own, let go of at once: this runs only for a font not shipped.
-  FcConfig* config = FcInitLoadConfigAndFonts();
+  std::string why;
+  const Fontconfig* fc = fontconfig(&why);
+  if (!fc) {
+    static const bool told = (warn("cannot look among the system's fonts: " + why), true);
+    (void)told;
+    return {};
+  }
+  FcConfig* config = fc->InitLoadConfigAndFonts();
   if (!config) return {};
-  FcPattern* pattern = FcPatternCreate();
-  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
-  FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-  FcConfigSubstitute(config, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
+  FcPattern* pattern = fc->PatternCreate();
+  fc->PatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+  fc->PatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  fc->ConfigSubstitute(config, pattern, FcMatchPattern);
+  fc->DefaultSubstitute(pattern);
   FcResult result = FcResultNoMatch;
-  FcPattern* match = FcFontMatch(config, pattern, &result);
-  FcPatternDestroy(pattern);
+  FcPattern* match = fc->FontMatch(config, pattern, &result);
+  fc->PatternDestroy(pattern);
   std::string file;
   FcChar8* found_family = nullptr;
   FcChar8* found_file = nullptr;
-  if (match && FcPatternGetString(match, FC_FAMILY, 0, &found_family) == FcResultMatch &&
-      FcStrCmpIgnoreCase(found_family, reinterpret_cast<const FcChar8*>(family)) == 0 &&
-      FcPatternGetString(match, FC_FILE, 0, &found_file) == FcResultMatch)
+  if (match && fc->PatternGetString(match, FC_FAMILY, 0, &found_family) == FcResultMatch &&
+      fc->StrCmpIgnoreCase(found_family, reinterpret_cast<const FcChar8*>(family)) == 0 &&
+      fc->PatternGetString(match, FC_FILE, 0, &found_file) == FcResultMatch)
     file = reinterpret_cast<const char*>(found_file);
-  if (match) FcPatternDestroy(match);
-  FcConfigDestroy(config);
+  if (match) fc->PatternDestroy(match);
+  fc->ConfigDestroy(config);
   return file;
 }
 
@@ -254,14 +260,15 @@ int font_for(const Fonts::Chain& chain, char32_t cp) {
   const int primary = static_cast<int>(chain.primary_index());
   if (cp == ' ' || cp == 0xA0) return primary;
   for (std::size_t i = 0; i < chain.size(); ++i)
-    if (TTF_Font* f = chain[i]; f && TTF_GlyphIsProvided32(f, static_cast<Uint32>(cp)))
+    if (TTF_Font* f = chain[i];
+        f && ttf_of_open_font().GlyphIsProvided32(f, static_cast<Uint32>(cp)))
       return static_cast<int>(i);
   return primary;
 }
 
 int run_width(const Run& r) {
   int w = 0, h = 0;
-  if (!r.text.empty()) TTF_SizeUTF8(r.font, r.text.c_str(), &w, &h);
+  if (!r.text.empty()) ttf_of_open_font().SizeUTF8(r.font, r.text.c_str(), &w, &h);
   return w;
 }
 
@@ -336,10 +343,11 @@ SDL_Surface* render_text(const std::string& text, const Fonts::Chain& chain, int
   if (chain.empty() || text.empty()) return nullptr;
   auto lines = layout_text(text, chain, wrap_px);
   TTF_Font* primary = chain.primary();
-  int ascent = TTF_FontAscent(primary);
-  int line_h =
-      static_cast<int>(std::lround(static_cast<float>(TTF_FontHeight(primary)) * line_spacing));
-  int height = TTF_FontHeight(primary) + line_h * (static_cast<int>(lines.size()) - 1);
+  int ascent = ttf_of_open_font().FontAscent(primary);
+  int line_h = static_cast<int>(
+      std::lround(static_cast<float>(ttf_of_open_font().FontHeight(primary)) * line_spacing));
+  int height =
+      ttf_of_open_font().FontHeight(primary) + line_h * (static_cast<int>(lines.size()) - 1);
   SDL_Color white{255, 255, 255, 255};
   // A text of one line, as most are, has its runs rendered before they are placed, and its
   // width taken from their pictures (the same as measured): it is shaped once, not three times.
@@ -348,8 +356,9 @@ SDL_Surface* render_text(const std::string& text, const Fonts::Chain& chain, int
   if (lines.size() == 1) {
     int w = 0;
     for (const Run& r : lines[0]) {
-      one_line.push_back(r.text.empty() ? nullptr
-                                        : TTF_RenderUTF8_Blended(r.font, r.text.c_str(), white));
+      one_line.push_back(
+          r.text.empty() ? nullptr
+                         : ttf_of_open_font().RenderUTF8_Blended(r.font, r.text.c_str(), white));
       w += one_line.back() ? one_line.back()->w : run_width(r);
     }
     widths.push_back(w);
@@ -384,11 +393,12 @@ SDL_Surface* render_text(const std::string& text, const Fonts::Chain& chain, int
       const Run& r = l[j];
       if (x >= width) break;
       if (r.text.empty()) continue;
-      SDL_Surface* s = one_line.empty() ? TTF_RenderUTF8_Blended(r.font, r.text.c_str(), white)
-                                        : std::exchange(one_line[j], nullptr);
+      SDL_Surface* s = one_line.empty()
+                           ? ttf_of_open_font().RenderUTF8_Blended(r.font, r.text.c_str(), white)
+                           : std::exchange(one_line[j], nullptr);
       if (!s) continue;
       SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
-      SDL_Rect dst{x, y + ascent - TTF_FontAscent(r.font), s->w, s->h};
+      SDL_Rect dst{x, y + ascent - ttf_of_open_font().FontAscent(r.font), s->w, s->h};
       SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
       SDL_BlitSurface(s, nullptr, out, &dst);
       x += s->w;
@@ -1517,10 +1527,6 @@ std::unique_ptr<Renderer> Renderer::create(bool headless, int width, int height,
                                            const std::string& title, const std::string& data_dir,
                                            const FontList& fonts, std::string& error,
                                            const WindowPlace* at) {
-  if (TTF_WasInit() == 0 && TTF_Init() != 0) {
-    error = std::string("cannot start the font engine: ") + TTF_GetError();
-    return nullptr;
-  }
   if (headless) {
     SDL_Surface* canvas =
         SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);

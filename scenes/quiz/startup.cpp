@@ -199,9 +199,6 @@ void C::on_start() {
 
   Load_GmObjs();
 
-  // The category icons decode while the menu shows: its first frame does not wait for them.
-  app().resources().prefetch("LogoGmsIcons");
-
   Init_Music_Control();
   Assign_ColorTheme(prefs().get(store::kColorThemeKey));
 
@@ -214,10 +211,12 @@ void C::on_start() {
   app().start_routine(Read_Packs_After_First_Frame());
 }
 
-// The picture packs are read once the menu is on screen, well before a set can be chosen: the
-// menu shows nothing of them.
+// The category icons decode and the picture packs are read once the menu is on screen, well
+// before a set can be chosen: the menu shows nothing of them, and its first frame does not
+// share the processor with them.
 engine::Routine C::Read_Packs_After_First_Frame() {
   co_await engine::next_frame();
+  app().resources().prefetch("LogoGmsIcons");
   game::LevelPacks();
 }
 

@@ -5,10 +5,9 @@
 
 void LogosGm_LogoScn::on_create() {
   ctx_.app.set_fullscreen(false);
-  // The game scene's layout is read, and the menu's icon sheet decodes, in the background while
-  // the splash shows. The other games' icons wait for their panel.
+  // The game scene's layout is read in the background while the splash shows. The icon sheets
+  // wait for the menu to be on screen.
   ctx_.app.read_ahead_scene("LogoGm_AllGms");
-  ctx_.app.resources().prefetch("LogoGmsIcons");
 }
 
 void LogosGm_LogoScn::on_start() {
