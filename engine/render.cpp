@@ -1043,8 +1043,16 @@ class SdlRenderer final : public Renderer {
       pad_x = static_cast<int>(std::ceil((fw * c + fh * sn - fw) / 2)) + 2;
       pad_y = static_cast<int>(std::ceil((fw * sn + fh * c - fh) / 2)) + 2;
     }
-    SDL_Texture* t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                       w + 2 * pad_x, h + 2 * pad_y);
+    SDL_Texture* t = turned && software_
+                         ? turned_picture(op, w + 2 * pad_x, h + 2 * pad_y,
+                                          static_cast<float>(pad_x), static_cast<float>(pad_y))
+                         : nullptr;
+    if (t) {
+      keep_variant(list, {t, op.serial, op.src, w, h, op.rotation, op.flip, pad_x, pad_y, stamp_});
+      return &list.back();
+    }
+    t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w + 2 * pad_x,
+                          h + 2 * pad_y);
     if (!t) return nullptr;
     SDL_Rect clip;
     SDL_RenderGetClipRect(r_, &clip);
@@ -1071,9 +1079,15 @@ class SdlRenderer final : public Renderer {
     SDL_SetRenderTarget(r_, target);
     SDL_RenderSetClipRect(r_, &clip);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    list.push_back({t, op.serial, op.src, w, h, op.rotation, op.flip, pad_x, pad_y, stamp_});
-    // Those drawn longest ago give way, past kVariants or past kVariantBytes together: a large
-    // picture that grows into place keeps no trail of every size it passed through.
+    keep_variant(list, {t, op.serial, op.src, w, h, op.rotation, op.flip, pad_x, pad_y, stamp_});
+    return &list.back();
+  }
+
+  // Adds a picture made ahead to a call's. Those drawn longest ago give way, past kVariants or
+  // past kVariantBytes together: a large picture that grows into place keeps no trail of every
+  // size it passed through.
+  static void keep_variant(std::vector<Variant>& list, Variant added) {
+    list.push_back(added);
     const auto bytes = [](const Variant& v) {
       return std::size_t(v.w + 2 * v.pad_x) * std::size_t(v.h + 2 * v.pad_y) * 4;
     };
@@ -1087,7 +1101,96 @@ class SdlRenderer final : public Renderer {
       SDL_DestroyTexture(old->texture);
       list.erase(old);
     }
-    return &list.back();
+  }
+
+  // A call's picture turned (and mirrored) as it draws, at W x H pixels with its centre at
+  // (pad_x + its width / 2, pad_y + its height / 2), sampled once from its texture: the
+  // renderer's own turn scales, masks and turns through several pictures of its own. Null when
+  // the texture's pixels cannot be read.
+  SDL_Texture* turned_picture(const DrawOp& op, int W, int H, float pad_x, float pad_y) {
+    int sw = op.src.w, sh = op.src.h;
+    if (op.src.empty()) SDL_QueryTexture(op.texture, nullptr, nullptr, &sw, &sh);
+    if (sw <= 0 || sh <= 0 || op.dst.w <= 0 || op.dst.h <= 0) return nullptr;
+    // The texture's part as it is, read back through a target of its size.
+    std::vector<Uint32> src(static_cast<std::size_t>(sw) * static_cast<std::size_t>(sh));
+    {
+      SDL_Texture* part =
+          SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, sw, sh);
+      if (!part) return nullptr;
+      SDL_Rect clip;
+      SDL_RenderGetClipRect(r_, &clip);
+      SDL_Texture* target = SDL_GetRenderTarget(r_);
+      SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+      SDL_GetTextureBlendMode(op.texture, &mode);
+      Uint8 cr = 255, cg = 255, cb = 255, ca = 255;
+      SDL_GetTextureColorMod(op.texture, &cr, &cg, &cb);
+      SDL_GetTextureAlphaMod(op.texture, &ca);
+      SDL_SetRenderTarget(r_, part);
+      SDL_SetTextureBlendMode(op.texture, SDL_BLENDMODE_NONE);
+      SDL_SetTextureColorMod(op.texture, 255, 255, 255);
+      SDL_SetTextureAlphaMod(op.texture, 255);
+      SDL_Rect from = op.src.sdl();
+      const bool ok =
+          SDL_RenderCopy(r_, op.texture, op.src.empty() ? nullptr : &from, nullptr) == 0 &&
+          SDL_RenderReadPixels(r_, nullptr, SDL_PIXELFORMAT_ARGB8888, src.data(), sw * 4) == 0;
+      SDL_SetTextureBlendMode(op.texture, mode);
+      SDL_SetTextureColorMod(op.texture, cr, cg, cb);
+      SDL_SetTextureAlphaMod(op.texture, ca);
+      SDL_SetRenderTarget(r_, target);
+      SDL_RenderSetClipRect(r_, &clip);
+      SDL_DestroyTexture(part);
+      if (!ok) return nullptr;
+    }
+    // Each pixel of the result looks back through the turn to the part, and blends the four
+    // pixels around that point by their coverage, colours weighted by their opacity.
+    const float a = op.rotation * kPi / 180;  // counter-clockwise on the screen
+    const float c = std::cos(a), sn = std::sin(a);
+    const float cx = pad_x + op.dst.w / 2, cy = pad_y + op.dst.h / 2;
+    const float kx = static_cast<float>(sw) / op.dst.w, ky = static_cast<float>(sh) / op.dst.h;
+    std::vector<Uint32> out(static_cast<std::size_t>(W) * static_cast<std::size_t>(H), 0);
+    const auto at = [&](int x, int y) -> Uint32 {
+      if (x < 0 || y < 0 || x >= sw || y >= sh) return 0;
+      return src[static_cast<std::size_t>(y) * static_cast<std::size_t>(sw) +
+                 static_cast<std::size_t>(x)];
+    };
+    for (int oy = 0; oy < H; ++oy)
+      for (int ox = 0; ox < W; ++ox) {
+        const float x = static_cast<float>(ox) + 0.5f - cx, y = static_cast<float>(oy) + 0.5f - cy;
+        // Screen y runs down: a counter-clockwise turn looks back clockwise.
+        float u = x * c - y * sn, v = x * sn + y * c;
+        if (op.flip) u = -u;
+        const float fx = (u + op.dst.w / 2) * kx - 0.5f, fy = (v + op.dst.h / 2) * ky - 0.5f;
+        if (fx <= -1 || fy <= -1 || fx >= static_cast<float>(sw) || fy >= static_cast<float>(sh))
+          continue;
+        const int x0 = static_cast<int>(std::floor(fx)), y0 = static_cast<int>(std::floor(fy));
+        const float tx = fx - static_cast<float>(x0), ty = fy - static_cast<float>(y0);
+        const Uint32 p[4] = {at(x0, y0), at(x0 + 1, y0), at(x0, y0 + 1), at(x0 + 1, y0 + 1)};
+        const float wgt[4] = {(1 - tx) * (1 - ty), tx * (1 - ty), (1 - tx) * ty, tx * ty};
+        float sa = 0, sr = 0, sg = 0, sb = 0;
+        for (int k = 0; k < 4; ++k) {
+          const float al = static_cast<float>(p[k] >> 24) * wgt[k];
+          sa += al;
+          sr += static_cast<float>((p[k] >> 16) & 0xFF) * al;
+          sg += static_cast<float>((p[k] >> 8) & 0xFF) * al;
+          sb += static_cast<float>(p[k] & 0xFF) * al;
+        }
+        if (sa < 0.5f) continue;
+        const auto byte = [](float f) {
+          return static_cast<Uint32>(std::clamp(f + 0.5f, 0.0f, 255.0f));
+        };
+        out[static_cast<std::size_t>(oy) * static_cast<std::size_t>(W) +
+            static_cast<std::size_t>(ox)] =
+            (byte(sa) << 24) | (byte(sr / sa) << 16) | (byte(sg / sa) << 8) | byte(sb / sa);
+      }
+    SDL_Texture* t =
+        SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, W, H);
+    if (!t) return nullptr;
+    if (SDL_UpdateTexture(t, nullptr, out.data(), W * 4) != 0) {
+      SDL_DestroyTexture(t);
+      return nullptr;
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    return t;
   }
 
   // A call come to rest, as at the end of a picture's growth or slide, keeps only the picture
@@ -1307,29 +1410,47 @@ class SdlRenderer final : public Renderer {
     if (corners_.size() > 512) {
       for (auto& [k, t] : corners_) SDL_DestroyTexture(t);
       corners_.clear();
+      corner_cover_.clear();
     }
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, r, r, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!s) return nullptr;
+    // The four corners mirror one another: the top left's coverage serves them all.
+    const std::vector<Uint8>& cover = corner_cover(r, inner);
     auto* px = static_cast<Uint32*>(s->pixels);
-    float fr = static_cast<float>(r);
-    // The disc's centre sits on the corner piece's inner corner.
-    float cx = (corner & 1) ? 0.0f : fr, cy = (corner & 2) ? 0.0f : fr;
-    for (int y = 0; y < r; ++y)
-      for (int x = 0; x < r; ++x) {
-        float dx = cx - (static_cast<float>(x) + 0.5f), dy = cy - (static_cast<float>(y) + 0.5f);
-        const float d = std::sqrt(dx * dx + dy * dy);
-        float cover = std::clamp(fr - d + 0.5f, 0.0f, 1.0f);
-        if (inner > 0) cover -= std::clamp(static_cast<float>(inner) - d + 0.5f, 0.0f, 1.0f);
-        cover = std::max(cover, 0.0f);
-        auto alpha = static_cast<Uint32>(std::lround(cover * 255));
-        px[y * (s->pitch / 4) + x] = (alpha << 24) | 0xFFFFFFu;
-      }
+    const std::size_t n = static_cast<std::size_t>(r);
+    for (std::size_t y = 0; y < n; ++y) {
+      const Uint8* row = &cover[((corner & 2) ? n - 1 - y : y) * n];
+      Uint32* out = px + y * static_cast<std::size_t>(s->pitch / 4);
+      for (std::size_t x = 0; x < n; ++x)
+        out[x] = (Uint32{row[(corner & 1) ? n - 1 - x : x]} << 24) | 0xFFFFFFu;
+    }
     SDL_Texture* t = SDL_CreateTextureFromSurface(r_, s);
     SDL_FreeSurface(s);
     if (!t) return nullptr;
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     corners_[key] = t;
     return t;
+  }
+
+  // The coverage of the top left quarter of a disc of radius r pixels (less a disc of radius
+  // `inner`), a byte a pixel, row by row; the disc's centre sits on its bottom right corner.
+  const std::vector<Uint8>& corner_cover(int r, int inner) {
+    auto [it, added] = corner_cover_.try_emplace({r, inner});
+    std::vector<Uint8>& cover = it->second;
+    if (!added) return cover;
+    cover.resize(static_cast<std::size_t>(r) * static_cast<std::size_t>(r));
+    const float fr = static_cast<float>(r);
+    for (int y = 0; y < r; ++y)
+      for (int x = 0; x < r; ++x) {
+        const float dx = fr - (static_cast<float>(x) + 0.5f),
+                    dy = fr - (static_cast<float>(y) + 0.5f);
+        const float d = std::sqrt(dx * dx + dy * dy);
+        float c = std::clamp(fr - d + 0.5f, 0.0f, 1.0f);
+        if (inner > 0) c -= std::clamp(static_cast<float>(inner) - d + 0.5f, 0.0f, 1.0f);
+        cover[static_cast<std::size_t>(y * r + x)] =
+            static_cast<Uint8>(std::lround(std::max(c, 0.0f) * 255));
+      }
+    return cover;
   }
 
   static Vec2 normal_at(Vec2 q, float hw, float hh, float rad) {
@@ -1480,9 +1601,10 @@ class SdlRenderer final : public Renderer {
   std::unordered_map<const Object*, CachedText> texts_;
   std::unordered_map<SheetPixels*, CachedSheet> sheets_;
   std::map<int, SDL_Texture*> corners_;  // corner pieces by radius in pixels and corner
-  std::uint64_t serial_ = 0;             // uploads of textures so far
-  std::vector<Object*> warm_up_;         // labels out of view this frame
-  int texts_made_ = 0;                   // text textures made this frame
+  std::map<std::pair<int, int>, std::vector<Uint8>> corner_cover_;  // by radius and inner radius
+  std::uint64_t serial_ = 0;                                        // uploads of textures so far
+  std::vector<Object*> warm_up_;                                    // labels out of view this frame
+  int texts_made_ = 0;                                              // text textures made this frame
   std::vector<Vec2> outline_;
   std::vector<SDL_Vertex> verts_;
   std::vector<int> idx_;
