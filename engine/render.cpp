@@ -1142,46 +1142,51 @@ class SdlRenderer final : public Renderer {
       if (!ok) return nullptr;
     }
     // Each pixel of the result looks back through the turn to the part, and blends the four
-    // pixels around that point by their coverage, colours weighted by their opacity.
+    // pixels around that point by their coverage (in sixteenths of a pixel), colours weighted
+    // by their opacity.
     const float a = op.rotation * kPi / 180;  // counter-clockwise on the screen
     const float c = std::cos(a), sn = std::sin(a);
-    const float cx = pad_x + op.dst.w / 2, cy = pad_y + op.dst.h / 2;
     const float kx = static_cast<float>(sw) / op.dst.w, ky = static_cast<float>(sh) / op.dst.h;
+    const float fw = static_cast<float>(sw), fh = static_cast<float>(sh);
+    // Screen y runs down, so a counter-clockwise turn looks back clockwise: a step right in the
+    // result is a step of (c, sn) in the unturned picture; a mirrored one runs back.
+    const float flip = op.flip ? -1.0f : 1.0f;
+    const float step_x = flip * c * kx, step_y = sn * ky;
     std::vector<Uint32> out(static_cast<std::size_t>(W) * static_cast<std::size_t>(H), 0);
     const auto at = [&](int x, int y) -> Uint32 {
       if (x < 0 || y < 0 || x >= sw || y >= sh) return 0;
       return src[static_cast<std::size_t>(y) * static_cast<std::size_t>(sw) +
                  static_cast<std::size_t>(x)];
     };
-    for (int oy = 0; oy < H; ++oy)
-      for (int ox = 0; ox < W; ++ox) {
-        const float x = static_cast<float>(ox) + 0.5f - cx, y = static_cast<float>(oy) + 0.5f - cy;
-        // Screen y runs down: a counter-clockwise turn looks back clockwise.
-        float u = x * c - y * sn, v = x * sn + y * c;
-        if (op.flip) u = -u;
-        const float fx = (u + op.dst.w / 2) * kx - 0.5f, fy = (v + op.dst.h / 2) * ky - 0.5f;
-        if (fx <= -1 || fy <= -1 || fx >= static_cast<float>(sw) || fy >= static_cast<float>(sh))
-          continue;
-        const int x0 = static_cast<int>(std::floor(fx)), y0 = static_cast<int>(std::floor(fy));
-        const float tx = fx - static_cast<float>(x0), ty = fy - static_cast<float>(y0);
+    for (int oy = 0; oy < H; ++oy) {
+      // The first pixel's centre, from the picture's centre, then into the part's pixels.
+      const float x = 0.5f - pad_x - op.dst.w / 2,
+                  y = static_cast<float>(oy) + 0.5f - pad_y - op.dst.h / 2;
+      float fx = flip * (x * c - y * sn) * kx + fw / 2 - 0.5f;
+      float fy = (x * sn + y * c) * ky + fh / 2 - 0.5f;
+      Uint32* row = &out[static_cast<std::size_t>(oy) * static_cast<std::size_t>(W)];
+      for (int ox = 0; ox < W; ++ox, fx += step_x, fy += step_y) {
+        if (fx <= -1 || fy <= -1 || fx >= fw || fy >= fh) continue;
+        const int x0 = static_cast<int>(fx + 1) - 1, y0 = static_cast<int>(fy + 1) - 1;
         const Uint32 p[4] = {at(x0, y0), at(x0 + 1, y0), at(x0, y0 + 1), at(x0 + 1, y0 + 1)};
-        const float wgt[4] = {(1 - tx) * (1 - ty), tx * (1 - ty), (1 - tx) * ty, tx * ty};
-        float sa = 0, sr = 0, sg = 0, sb = 0;
+        if (((p[0] | p[1] | p[2] | p[3]) >> 24) == 0) continue;  // all clear
+        const auto tx = static_cast<Uint32>((fx - static_cast<float>(x0)) * 16 + 0.5f);
+        const auto ty = static_cast<Uint32>((fy - static_cast<float>(y0)) * 16 + 0.5f);
+        const Uint32 wgt[4] = {(16 - tx) * (16 - ty), tx * (16 - ty), (16 - tx) * ty, tx * ty};
+        Uint32 sa = 0, sr = 0, sg = 0, sb = 0;
         for (int k = 0; k < 4; ++k) {
-          const float al = static_cast<float>(p[k] >> 24) * wgt[k];
+          const Uint32 al = (p[k] >> 24) * wgt[k];
           sa += al;
-          sr += static_cast<float>((p[k] >> 16) & 0xFF) * al;
-          sg += static_cast<float>((p[k] >> 8) & 0xFF) * al;
-          sb += static_cast<float>(p[k] & 0xFF) * al;
+          sr += ((p[k] >> 16) & 0xFF) * al;
+          sg += ((p[k] >> 8) & 0xFF) * al;
+          sb += (p[k] & 0xFF) * al;
         }
-        if (sa < 0.5f) continue;
-        const auto byte = [](float f) {
-          return static_cast<Uint32>(std::clamp(f + 0.5f, 0.0f, 255.0f));
-        };
-        out[static_cast<std::size_t>(oy) * static_cast<std::size_t>(W) +
-            static_cast<std::size_t>(ox)] =
-            (byte(sa) << 24) | (byte(sr / sa) << 16) | (byte(sg / sa) << 8) | byte(sb / sa);
+        if (sa < 128) continue;
+        const Uint32 half = sa / 2;
+        row[ox] = (((sa + 128) >> 8) << 24) | (((sr + half) / sa) << 16) |
+                  (((sg + half) / sa) << 8) | ((sb + half) / sa);
       }
+    }
     SDL_Texture* t =
         SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, W, H);
     if (!t) return nullptr;
