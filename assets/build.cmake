@@ -197,6 +197,7 @@ foreach(svg IN LISTS _button_icons)
 endforeach()
 list(APPEND _outputs
   ${LOGOQUIZ_DATA_DIR}/Splash/studio_logo.webp
+  ${LOGOQUIZ_DATA_DIR}/Icons/emblem.webp
   ${LOGOQUIZ_DATA_DIR}/icons/logoquiz.png
   ${LOGOQUIZ_DATA_DIR}/icons/logoquiz-256.png
   ${LOGOQUIZ_DATA_DIR}/icons/logoquiz-128.png

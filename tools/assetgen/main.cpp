@@ -255,6 +255,9 @@ void add_other_jobs(Jobs& jobs, const Options& opt, const Fonts& fonts,
     for (int size : {256, 128, 64, 48})
       save_png(load_picture(src, size, size),
                out + "icons/logoquiz-" + std::to_string(size) + ".png");
+    // The menu's and the game info's emblem: lossless WebP, which the game decodes in half a
+    // PNG's time.
+    save_webp(load_picture(src, 256, 256), out + "Icons/emblem.webp", 9);
   });
   jobs.add("studio logo", [&opt, &fonts, out] {
     save_webp(studio_logo(opt.assets + "/splash/studio_emblem.svg", fonts),
