@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <future>
 #include <map>
 #include <set>
 #include <thread>
@@ -198,11 +199,16 @@ App::App(Options options) : options_(std::move(options)), ui_(std::make_unique<U
     if (!dir.empty()) store = join_path(dir, options_.store_file);
   }
   if (store.empty()) warn("no folder of our own to keep progress in; it is kept for this run only");
-  prefs_ = store.empty() ? make_memory_prefs("no folder of our own to keep progress in")
+  // The store opens on a thread of its own while the canvas or the window is made, unless the
+  // window's place is kept in it.
+  auto opening = std::async(std::launch::async, [store] {
+    return store.empty() ? make_memory_prefs("no folder of our own to keep progress in")
                          : open_sqlite_prefs(store);
+  });
   std::optional<WindowPlace> place;
   if (!options_.headless && options_.width == 0) {
     SDL_InitSubSystem(SDL_INIT_VIDEO);
+    if (!prefs_) prefs_ = opening.get();
     place = stored_window_place(*prefs_);
   }
   if (place) {
@@ -246,6 +252,7 @@ App::App(Options options) : options_(std::move(options)), ui_(std::make_unique<U
     renderer_ = Renderer::create(true, options_.width, options_.height, "", options_.data_dir,
                                  options_.fonts, again);
   }
+  if (!prefs_) prefs_ = opening.get();
   canvas_ = canvas;
   renderer_->set_canvas(canvas);
   audio_ = options_.headless || !display_error_.empty() ? make_null_audio() : make_sdl_audio();
