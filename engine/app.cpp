@@ -168,9 +168,6 @@ std::optional<WindowPlace> stored_window_place(Prefs& prefs) {
 }  // namespace
 
 App::App(Options options) : options_(std::move(options)), ui_(std::make_unique<UiState>()) {
-  // The text library loads while the first scene's pictures are made; its first text waits
-  // for it.
-  load_ttf_ahead();
   set_program_name(options_.app_name);
 #if defined(__GLIBC__)
   // Big pixel buffers (decoded sheets, textures, the canvas) get mappings of their own, given
@@ -193,6 +190,10 @@ App::App(Options options) : options_(std::move(options)), ui_(std::make_unique<U
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   // The event queue, also headless: synthetic events (a test's controller) go through it.
   SDL_Init(SDL_INIT_EVENTS);
+  // The decoders start first, on the first scene's pictures.
+  resources_ = std::make_unique<Resources>(options_.data_dir);
+  if (options_.first_scene.empty())
+    for (const std::string& sheet : options_.first_pictures) resources_->prefetch(sheet);
   std::string store = options_.store_path;
   if (store.empty()) {
     const std::string dir = data_home_dir();
@@ -256,7 +257,7 @@ App::App(Options options) : options_(std::move(options)), ui_(std::make_unique<U
   canvas_ = canvas;
   renderer_->set_canvas(canvas);
   audio_ = options_.headless || !display_error_.empty() ? make_null_audio() : make_sdl_audio();
-  resources_ = std::make_unique<Resources>(options_.data_dir, *audio_);
+  resources_->set_audio(*audio_);
   // A sheet decoded in the background ends a rest: a routine may be waiting for it.
   wake_event_ = SDL_RegisterEvents(1);
   if (wake_event_ != static_cast<std::uint32_t>(-1))
@@ -729,6 +730,9 @@ void App::step_frame() {
 }
 
 bool App::load_first_scene() {
+  // The text library loads on a thread of its own while the first scene loads and shows; the
+  // first text waits for it. (Sooner, it would share the processor with the set-up above.)
+  load_ttf_ahead();
   std::string first = options_.first_scene;
   if (first.empty() && !scene_files_.empty()) first = scene_files_.front().first;
   return load_scene_now(first);

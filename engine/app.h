@@ -43,6 +43,9 @@ struct Options {
   std::vector<Vec2> other_canvases;
   // The fonts the labels are drawn with, given by the program.
   FontList fonts;
+  // The sheets of the first scene's pictures: they decode from the very start, while SDL, the
+  // store and the window are set up. Not read when another scene is asked for first.
+  std::vector<std::string> first_pictures;
 };
 
 // Parses the command line (GNU long options; "--opt value" or "--opt=value") and the

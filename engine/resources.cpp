@@ -669,8 +669,11 @@ Decoded Resources::Impl::fetch(const std::string& key, const std::function<Decod
   return d;
 }
 
-Resources::Resources(std::string root, Audio& audio)
-    : root_(std::move(root)), audio_(audio), impl_(std::make_unique<Impl>()) {
+Resources::Resources(std::string root, Audio& audio) : Resources(std::move(root)) {
+  audio_ = &audio;
+}
+
+Resources::Resources(std::string root) : root_(std::move(root)), impl_(std::make_unique<Impl>()) {
   impl_->root = root_;
   // Before any worker decodes, so that the decoders are set up once.
   IMG_Init(IMG_INIT_PNG | IMG_INIT_WEBP);
@@ -834,7 +837,7 @@ std::shared_ptr<const Clip> Resources::load_clip(std::string_view path) {
       warn("the sound " + f + " plays silently: " + why);
       clip = std::make_shared<const Clip>(Clip{p, nullptr});
     } else {
-      clip = audio_.load(f, p);
+      clip = audio_ ? audio_->load(f, p) : std::make_shared<const Clip>(Clip{p, nullptr});
     }
     break;
   }

@@ -103,7 +103,11 @@ SDL_Surface* decode_sheet_region(const SheetPicture& sheet, int x, int y, int w,
 class Resources {
  public:
   Resources(std::string root, Audio& audio);
+  // Decoders with no sound yet, so that pictures can decode before the sound device is chosen;
+  // sounds load once set_audio has been called.
+  explicit Resources(std::string root);
   ~Resources();
+  void set_audio(Audio& audio) { audio_ = &audio; }
 
   // All sprites under a path ("CarsLogoQstn1" is CarsLogoQstn1.png with CarsLogoQstn1.json),
   // in the sheet's order. A path from the data folder, or an absolute one (a sheet elsewhere). A
@@ -152,7 +156,7 @@ class Resources {
   SpriteList load(std::string_view path, bool sheet);
   struct Impl;
   std::string root_;
-  Audio& audio_;
+  Audio* audio_ = nullptr;
   std::unique_ptr<Impl> impl_;
 };
 

@@ -31,6 +31,7 @@ engine::Options app_options() {
   o.canvas = {kCanvasWidth, kCanvasHeight};
   o.other_canvases = {{kWideCanvasWidth, kWideCanvasHeight}};
   o.fonts = font_list();
+  o.first_pictures = {"Splash/studio_logo"};
   return o;
 }
 
