@@ -57,6 +57,9 @@ int main(int argc, char** argv) {
   if (!std::filesystem::exists(std::filesystem::path(options.data_dir) / options.icon, ec))
     options.icon = LOGOQUIZ_ICON_FROM_INSTALLED_DATA;
 
+  // The game's components and scenes are registered as the app is made, so that its scene is read
+  // ahead while the window opens.
+  options.set_up = game::register_game;
   engine::App app(options);
   if (!app.display_error().empty()) {
     std::fprintf(stderr,
@@ -66,7 +69,6 @@ int main(int argc, char** argv) {
                  app.display_error().c_str());
     return 1;
   }
-  game::register_game(app);
   // The layouts were checked when the game was built (and by the tests); a layout that fails
   // to load still stops the game with its errors.
   if (!app.load_first_scene()) return 1;  // the engine has said why

@@ -243,6 +243,12 @@ App::App(Options options) : options_(std::move(options)), ui_(std::make_unique<U
   }
   if (!has_canvas)
     canvas = {static_cast<float>(options_.width), static_cast<float>(options_.height)};
+  // The program's set-up, while the window is made: a scene it reads ahead is read meanwhile.
+  if (options_.set_up) {
+    auto set_up = std::move(options_.set_up);
+    options_.set_up = nullptr;
+    set_up(*this);
+  }
   std::string error;
   renderer_ = Renderer::create(options_.headless, options_.width, options_.height, options_.title,
                                options_.data_dir, options_.fonts, error, place ? &*place : nullptr);
@@ -367,8 +373,10 @@ std::vector<App::SceneLayout> App::layouts_of(std::string_view scene) const {
 }
 
 std::size_t App::layout_for_window(const std::vector<SceneLayout>& layouts) const {
-  const float w = static_cast<float>(std::max(renderer_->width(), 1));
-  const float h = static_cast<float>(std::max(renderer_->height(), 1));
+  // Before the window is made, the size it is asked for.
+  const float w = static_cast<float>(std::max(renderer_ ? renderer_->width() : options_.width, 1));
+  const float h =
+      static_cast<float>(std::max(renderer_ ? renderer_->height() : options_.height, 1));
   std::size_t best = 0;
   for (std::size_t i = 1; i < layouts.size(); ++i) {
     if (broken_layouts_.count(layouts[i].file)) continue;

@@ -1,6 +1,7 @@
 // The app: window or headless canvas, frame loop, scenes, timed routines and services.
 #pragma once
 
+#include <functional>
 #include <future>
 #include <map>
 #include <memory>
@@ -46,6 +47,10 @@ struct Options {
   // The sheets of the first scene's pictures: they decode from the very start, while SDL, the
   // store and the window are set up. Not read when another scene is asked for first.
   std::vector<std::string> first_pictures;
+  // The program's set-up of the app (its components and scenes), run by the app itself once the
+  // window's size is chosen and before the window is made, so that a scene read ahead there is
+  // read while the window opens. A program may instead set the app up once it is made.
+  std::function<void(App&)> set_up;
 };
 
 // Parses the command line (GNU long options; "--opt value" or "--opt=value") and the

@@ -64,7 +64,8 @@ void register_game(engine::App& app) {
   app.register_scene("LogoGm_MenuScn", layouts + "LogoGm_MenuScn.layout.json");
   app.register_scene("LogoGm_LvlSelScn", layouts + "LogoGm_LvlSelScn.layout.json");
   app.register_scene("LogoGm_Levels", layouts + "LogoGm_Levels.layout.json");
-  // The game's scene is read in the background from here on, while the splash loads and shows.
+  // The game's scene is read in the background from here on, while the window opens and the
+  // splash loads and shows.
   app.read_ahead_scene("LogoGm_AllGms");
 }
 

@@ -49,6 +49,25 @@ TEST_F(AppTest, ALoadedSceneReplacesTheOldOneAtTheEndOfTheFrame) {
   EXPECT_EQ(app_->scene()->find_any("Go"), nullptr);
 }
 
+// A program's set-up given in the options runs while the app is made, once; a scene it reads
+// ahead there loads as it would.
+TEST_F(AppTest, ASetUpInTheOptionsRunsOnceAsTheAppIsMade) {
+  engine::Options o = app_->options();
+  o.store_path = file("other.sqlite3");
+  int runs = 0;
+  o.set_up = [&](engine::App& a) {
+    ++runs;
+    a.components().add<Lives>("Lives");
+    a.register_scene("B", file("B.json"));
+    a.read_ahead_scene("B");
+  };
+  engine::App made(o);
+  EXPECT_EQ(runs, 1);
+  EXPECT_FALSE(made.options().set_up);
+  ASSERT_TRUE(made.load_first_scene());
+  EXPECT_EQ(made.scene()->root().name(), "RootB");
+}
+
 // A layout read ahead gives the scene a load would give, is taken once, and is never taken
 // for another scene; a fault in it is told when the scene loads.
 TEST_F(AppTest, AScenesLayoutReadAheadLoadsAsItWouldAndOnlyOnce) {
