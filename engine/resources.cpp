@@ -553,9 +553,11 @@ struct Resources::Impl {
   std::deque<Job>::const_iterator queued(const std::string& path) const {
     return std::find_if(queue.begin(), queue.end(), [&](const Job& j) { return j.path == path; });
   }
+  // A job whose size is not known yet starts, and is sized by its decoder.
+  static constexpr std::size_t kUnsized = static_cast<std::size_t>(-1);
   bool can_start() const {
-    return !queue.empty() &&
-           (in_progress.empty() || decoding_bytes + queue.front().bytes <= kParallelBytes);
+    return !queue.empty() && (in_progress.empty() || queue.front().bytes == kUnsized ||
+                              decoding_bytes + queue.front().bytes <= kParallelBytes);
   }
 };
 
@@ -690,6 +692,22 @@ Resources::Resources(std::string root) : root_(std::move(root)), impl_(std::make
         Impl::Job job = impl_->queue.front();
         impl_->queue.pop_front();
         impl_->in_progress.push_back(job.key);
+        if (job.bytes == Impl::kUnsized) {
+          // Sized here rather than by the caller: reading its header takes a few file reads.
+          lock.unlock();
+          const std::size_t bytes = picture_bytes(sheet_file(root_, job.path, ""));
+          lock.lock();
+          job.bytes = bytes;
+          if (impl_->in_progress.size() > 1 &&
+              impl_->decoding_bytes + bytes > Impl::kParallelBytes) {
+            // Too large beside those decoding now: it waits its turn at the front.
+            impl_->in_progress.erase(
+                std::find(impl_->in_progress.begin(), impl_->in_progress.end(), job.key));
+            impl_->queue.push_front(std::move(job));
+            impl_->cv.notify_all();
+            continue;
+          }
+        }
         impl_->decoding_bytes += job.bytes;
         lock.unlock();
         Decoded d =
@@ -725,15 +743,10 @@ std::string Resources::file(std::string_view relative) const {
 
 void Resources::prefetch(std::string_view path) {
   std::string p(path);
-  {
-    std::lock_guard lock(impl_->mutex);
-    if (impl_->busy_with(p)) return;
-    if (impl_->cached(p)) return;  // already kept: now the most recent, so it is kept longest
-  }
-  const std::size_t bytes = picture_bytes(sheet_file(root_, p, ""));
   std::lock_guard lock(impl_->mutex);
-  if (impl_->busy_with(p) || impl_->cached(p)) return;
-  impl_->queue.push_back({p, bytes, p, {}, false});
+  if (impl_->busy_with(p)) return;
+  if (impl_->cached(p)) return;  // already kept: now the most recent, so it is kept longest
+  impl_->queue.push_back({p, Impl::kUnsized, p, {}, false});
   impl_->cv.notify_all();
 }
 
