@@ -49,7 +49,8 @@ struct Options {
   std::vector<std::string> first_pictures;
   // The program's set-up of the app (its components and scenes), run by the app itself once the
   // window's size is chosen and before the window is made, so that a scene read ahead there is
-  // read while the window opens. A program may instead set the app up once it is made.
+  // read while the window opens. It registers and reads ahead only: nothing is drawn, stored or
+  // loaded yet. A program may instead set the app up once it is made.
   std::function<void(App&)> set_up;
 };
 
