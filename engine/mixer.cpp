@@ -1,34 +1,15 @@
 // Loads SDL_mixer by its library name, the one the game was built against.
 #include "mixer.h"
 
-#include <SDL.h>
-
-#include <string>
-#include <type_traits>
+#include "library.h"
 
 namespace engine {
 namespace {
 
-struct Loaded {
-  Mixer api{};
-  std::string problem;
-};
-
-Loaded load() {
-  Loaded out;
-  void* library = SDL_LoadObject(LOGOQUIZ_MIXER_LIBRARY);
-  if (!library) {
-    out.problem = SDL_GetError();
-    return out;
-  }
-  bool complete = true;
-  auto find = [&](auto& fn, const char* name) {
-    fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(SDL_LoadFunction(library, name));
-    if (!fn && complete) {
-      complete = false;
-      out.problem = std::string(LOGOQUIZ_MIXER_LIBRARY) + " has no " + name;
-    }
-  };
+LoadedLibrary<Mixer> load() {
+  LoadedLibrary<Mixer> out;
+  // A whole library stays loaded for the rest of the run: the chunks and the device live in it.
+  LibraryLoader find(LOGOQUIZ_MIXER_LIBRARY, out.problem);
   Mixer& m = out.api;
   find(m.OpenAudio, "Mix_OpenAudio");
   find(m.CloseAudio, "Mix_CloseAudio");
@@ -40,19 +21,14 @@ Loaded load() {
   find(m.Playing, "Mix_Playing");
   find(m.Volume, "Mix_Volume");
   find(m.GetChunk, "Mix_GetChunk");
-  // One that lacks a function is let go; a whole one stays loaded for the rest of the run, since
-  // the chunks and the device live in it.
-  if (!complete) SDL_UnloadObject(library);
   return out;
 }
 
 }  // namespace
 
 const Mixer* mixer(std::string* why) {
-  static const Loaded loaded = load();
-  if (loaded.problem.empty()) return &loaded.api;
-  if (why) *why = loaded.problem;
-  return nullptr;
+  static const LoadedLibrary<Mixer> loaded = load();
+  return loaded.get(why);
 }
 
 }  // namespace engine

@@ -1047,40 +1047,57 @@ class SdlRenderer final : public Renderer {
                          ? turned_picture(op, w + 2 * pad_x, h + 2 * pad_y,
                                           static_cast<float>(pad_x), static_cast<float>(pad_y))
                          : nullptr;
-    if (t) {
-      keep_variant(list, {t, op.serial, op.src, w, h, op.rotation, op.flip, pad_x, pad_y, stamp_});
-      return &list.back();
-    }
-    t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w + 2 * pad_x,
-                          h + 2 * pad_y);
+    if (!t) t = copied_picture(op, w + 2 * pad_x, h + 2 * pad_y, pad_x, pad_y);
     if (!t) return nullptr;
+    keep_variant(list, {t, op.serial, op.src, w, h, op.rotation, op.flip, pad_x, pad_y, stamp_});
+    return &list.back();
+  }
+
+  // A call's picture as the renderer copies it, turned and mirrored as it draws, at W x H
+  // pixels with its top left corner at (pad_x, pad_y); null when it cannot be made.
+  SDL_Texture* copied_picture(const DrawOp& op, int W, int H, int pad_x, int pad_y) {
+    SDL_Texture* t =
+        SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, W, H);
+    if (!t) return nullptr;
+    SDL_Rect src = op.src.sdl();
+    const SDL_Rect* from = op.src.empty() ? nullptr : &src;
+    draw_plain_into(t, op.texture, [&] {
+      SDL_SetRenderDrawColor(r_, 0, 0, 0, 0);
+      SDL_RenderClear(r_);
+      if (op.rotation == 0 && !op.flip) return SDL_RenderCopy(r_, op.texture, from, nullptr) == 0;
+      // Where the renderer would turn it on the screen, moved by whole pixels only.
+      const SDL_FRect to{static_cast<float>(pad_x), static_cast<float>(pad_y), op.dst.w, op.dst.h};
+      return SDL_RenderCopyExF(r_, op.texture, from, &to, -op.rotation, nullptr,
+                               op.flip ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE) == 0;
+    });
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    return t;
+  }
+
+  // Draws into the texture `into` by `draw`, with `tex` copied as it is (no blending, tint or
+  // fading); the renderer's target and clip, and the texture's own settings, are given back after.
+  // Returns what `draw` returns.
+  template <typename Draw>
+  bool draw_plain_into(SDL_Texture* into, SDL_Texture* tex, Draw draw) {
     SDL_Rect clip;
     SDL_RenderGetClipRect(r_, &clip);
     SDL_Texture* target = SDL_GetRenderTarget(r_);
     SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
-    SDL_GetTextureBlendMode(op.texture, &mode);
-    SDL_SetRenderTarget(r_, t);
-    SDL_SetRenderDrawColor(r_, 0, 0, 0, 0);
-    SDL_RenderClear(r_);
-    SDL_SetTextureBlendMode(op.texture, SDL_BLENDMODE_NONE);
-    SDL_SetTextureColorMod(op.texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(op.texture, 255);
-    SDL_Rect src = op.src.sdl();
-    const SDL_Rect* from = op.src.empty() ? nullptr : &src;
-    if (turned) {
-      // Where the renderer would turn it on the screen, moved by whole pixels only.
-      const SDL_FRect to{static_cast<float>(pad_x), static_cast<float>(pad_y), op.dst.w, op.dst.h};
-      SDL_RenderCopyExF(r_, op.texture, from, &to, -op.rotation, nullptr,
-                        op.flip ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
-    } else {
-      SDL_RenderCopy(r_, op.texture, from, nullptr);
-    }
-    SDL_SetTextureBlendMode(op.texture, mode);
+    SDL_GetTextureBlendMode(tex, &mode);
+    Uint8 cr = 255, cg = 255, cb = 255, ca = 255;
+    SDL_GetTextureColorMod(tex, &cr, &cg, &cb);
+    SDL_GetTextureAlphaMod(tex, &ca);
+    SDL_SetRenderTarget(r_, into);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex, 255);
+    const bool ok = draw();
+    SDL_SetTextureBlendMode(tex, mode);
+    SDL_SetTextureColorMod(tex, cr, cg, cb);
+    SDL_SetTextureAlphaMod(tex, ca);
     SDL_SetRenderTarget(r_, target);
     SDL_RenderSetClipRect(r_, &clip);
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    keep_variant(list, {t, op.serial, op.src, w, h, op.rotation, op.flip, pad_x, pad_y, stamp_});
-    return &list.back();
+    return ok;
   }
 
   // Adds a picture made ahead to a call's. Those drawn longest ago give way, past kVariants or
@@ -1117,27 +1134,11 @@ class SdlRenderer final : public Renderer {
       SDL_Texture* part =
           SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, sw, sh);
       if (!part) return nullptr;
-      SDL_Rect clip;
-      SDL_RenderGetClipRect(r_, &clip);
-      SDL_Texture* target = SDL_GetRenderTarget(r_);
-      SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
-      SDL_GetTextureBlendMode(op.texture, &mode);
-      Uint8 cr = 255, cg = 255, cb = 255, ca = 255;
-      SDL_GetTextureColorMod(op.texture, &cr, &cg, &cb);
-      SDL_GetTextureAlphaMod(op.texture, &ca);
-      SDL_SetRenderTarget(r_, part);
-      SDL_SetTextureBlendMode(op.texture, SDL_BLENDMODE_NONE);
-      SDL_SetTextureColorMod(op.texture, 255, 255, 255);
-      SDL_SetTextureAlphaMod(op.texture, 255);
       SDL_Rect from = op.src.sdl();
-      const bool ok =
-          SDL_RenderCopy(r_, op.texture, op.src.empty() ? nullptr : &from, nullptr) == 0 &&
-          SDL_RenderReadPixels(r_, nullptr, SDL_PIXELFORMAT_ARGB8888, src.data(), sw * 4) == 0;
-      SDL_SetTextureBlendMode(op.texture, mode);
-      SDL_SetTextureColorMod(op.texture, cr, cg, cb);
-      SDL_SetTextureAlphaMod(op.texture, ca);
-      SDL_SetRenderTarget(r_, target);
-      SDL_RenderSetClipRect(r_, &clip);
+      const bool ok = draw_plain_into(part, op.texture, [&] {
+        return SDL_RenderCopy(r_, op.texture, op.src.empty() ? nullptr : &from, nullptr) == 0 &&
+               SDL_RenderReadPixels(r_, nullptr, SDL_PIXELFORMAT_ARGB8888, src.data(), sw * 4) == 0;
+      });
       SDL_DestroyTexture(part);
       if (!ok) return nullptr;
     }

@@ -580,12 +580,9 @@ Decoded Resources::Impl::decode_part(const std::string& path, const std::vector<
         std::find_if(kept.begin(), kept.end(), [&](const auto& e) { return e.first == path; });
     if (it != kept.end()) {
       c = it->second;
-    } else if (frames.empty()) {
-      // Only the sheet's frame names are asked for (its pictures all come from elsewhere):
-      // the file is not kept for parts that may never be asked for.
-      c = read;
-    } else {
-      c = read;
+    } else if (c = read; !frames.empty()) {
+      // Kept for more parts; one read only for its frame names (its pictures all come from
+      // elsewhere) is not, since parts of it may never be asked for.
       kept.emplace_front(path, read);
       std::size_t total = 0;
       for (auto& e : kept) total += e.second->bytes;

@@ -6,46 +6,15 @@
 #include <future>
 #include <mutex>
 #include <string>
-#include <type_traits>
+
+#include "library.h"
 
 namespace engine {
 namespace {
 
-template <typename Api>
-struct Loaded {
-  Api api{};
-  std::string problem;
-};
-
-// Finds each function of a library in turn; the first one missing is the problem.
-class Finder {
- public:
-  Finder(const char* library, std::string& problem)
-      : name_(library), problem_(problem), handle_(SDL_LoadObject(library)) {
-    if (!handle_) problem_ = SDL_GetError();
-  }
-  bool ok() const { return problem_.empty(); }
-  template <typename Fn>
-  void operator()(Fn& fn, const char* symbol) {
-    if (!handle_) return;
-    fn = reinterpret_cast<Fn>(SDL_LoadFunction(handle_, symbol));
-    if (!fn && ok()) problem_ = std::string(name_) + " has no " + symbol;
-  }
-  // One that lacks a function is let go; a whole one stays loaded for the rest of the run.
-  ~Finder() {
-    if (handle_ && !ok()) SDL_UnloadObject(handle_);
-  }
-  void* handle() const { return handle_; }
-
- private:
-  const char* name_;
-  std::string& problem_;
-  void* handle_;
-};
-
-Loaded<Ttf> load_ttf() {
-  Loaded<Ttf> out;
-  Finder find(LOGOQUIZ_TTF_LIBRARY, out.problem);
+LoadedLibrary<Ttf> load_ttf() {
+  LoadedLibrary<Ttf> out;
+  LibraryLoader find(LOGOQUIZ_TTF_LIBRARY, out.problem);
   Ttf& t = out.api;
   find(t.OpenFontRW, "TTF_OpenFontRW");
   find(t.CloseFont, "TTF_CloseFont");
@@ -67,12 +36,12 @@ Loaded<Ttf> load_ttf() {
 }
 
 std::mutex g_ahead_mutex;
-std::shared_future<Loaded<Ttf>> g_ahead;
+std::shared_future<LoadedLibrary<Ttf>> g_ahead;
 bool g_resolved = false;  // under g_ahead_mutex: ttf() has taken it, ahead or not
 
-Loaded<Fontconfig> load_fontconfig() {
-  Loaded<Fontconfig> out;
-  Finder find(LOGOQUIZ_FONTCONFIG_LIBRARY, out.problem);
+LoadedLibrary<Fontconfig> load_fontconfig() {
+  LoadedLibrary<Fontconfig> out;
+  LibraryLoader find(LOGOQUIZ_FONTCONFIG_LIBRARY, out.problem);
   Fontconfig& f = out.api;
   find(f.InitLoadConfigAndFonts, "FcInitLoadConfigAndFonts");
   find(f.ConfigDestroy, "FcConfigDestroy");
@@ -96,8 +65,8 @@ void load_ttf_ahead() {
 }
 
 const Ttf* ttf(std::string* why) {
-  static const Loaded<Ttf> loaded = [] {
-    std::shared_future<Loaded<Ttf>> ahead;
+  static const LoadedLibrary<Ttf> loaded = [] {
+    std::shared_future<LoadedLibrary<Ttf>> ahead;
     {
       std::lock_guard lock(g_ahead_mutex);
       ahead = g_ahead;
@@ -105,16 +74,12 @@ const Ttf* ttf(std::string* why) {
     }
     return ahead.valid() ? ahead.get() : load_ttf();
   }();
-  if (loaded.problem.empty()) return &loaded.api;
-  if (why) *why = loaded.problem;
-  return nullptr;
+  return loaded.get(why);
 }
 
 const Fontconfig* fontconfig(std::string* why) {
-  static const Loaded<Fontconfig> loaded = load_fontconfig();
-  if (loaded.problem.empty()) return &loaded.api;
-  if (why) *why = loaded.problem;
-  return nullptr;
+  static const LoadedLibrary<Fontconfig> loaded = load_fontconfig();
+  return loaded.get(why);
 }
 
 }  // namespace engine
